@@ -1,0 +1,54 @@
+#include "game/game.h"
+
+#include "console/line_input.h"
+
+namespace vorn::game {
+
+void ask(Game& game, std::string_view prompt) {
+    console::LineInput input;
+    input.start(game.screen, prompt);
+    for (;;) {
+        while (const auto key = game.keys.pop()) {
+            if (input.feed(game.screen, *key)) {
+                game.state.answer = input.answer();
+                return;
+            }
+        }
+        game.host.wait_for_key(game.display(), game.keys);
+    }
+}
+
+void ask_at(Game& game, int row, int column, std::string_view prompt,
+            std::source_location where) {
+    game.screen.locate(row, column, where);
+    ask(game, prompt);
+}
+
+void pause(Game& game, int counts) {
+    game.host.sleep(game.display(), counts * pause_count, game.keys);
+}
+
+int roll_die(Game& game, int n) { return static_cast<int>(game.random.next() * n) + 1; }
+
+void print_at(Game& game, int row, int column, std::string_view text,
+              std::source_location where) {
+    game.screen.locate(row, column, where);
+    game.screen.print_text(text);
+    game.screen.end_line();
+}
+
+void rising_line(Game& game, std::string_view text, int column) {
+    game.screen.clear();
+    for (int row = console::TextScreen::rows; row >= 1; --row) {
+        print_at(game, row, column, text);
+        pause(game, 500);
+        game.screen.clear();
+    }
+}
+
+void not_understood(Game& game, std::string_view text, int row, int column) {
+    game.screen.clear();
+    print_at(game, row, column, text);
+}
+
+}  // namespace vorn::game

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <chrono>
+#include <source_location>
+#include <string_view>
+
+#include "console/key_queue.h"
+#include "console/text_screen.h"
+#include "game/game_state.h"
+#include "game/random_generator.h"
+#include "host/host.h"
+
+namespace vorn::game {
+
+// Everything one run of the game owns, and the host it runs on.
+struct Game {
+    explicit Game(host::Host& h) : host(h) {}
+
+    host::Host& host;
+    console::TextScreen screen;
+    console::KeyQueue keys;
+    GameState state;
+    RandomGenerator random;
+
+    host::Display display() const { return host::Display{screen}; }
+};
+
+// The length of one count of pause().
+constexpr std::chrono::microseconds pause_count{150};
+
+// Asks a question at the cursor and stores the answer in `state.answer`.
+void ask(Game& game, std::string_view prompt);
+// locate, then ask.
+void ask_at(Game& game, int row, int column, std::string_view prompt,
+            std::source_location where = std::source_location::current());
+// An empty delay of `counts` counts.
+void pause(Game& game, int counts);
+// A whole number from 1 to n, each equally likely.
+int roll_die(Game& game, int n);
+// locate, print_text, end_line.
+void print_at(Game& game, int row, int column, std::string_view text,
+              std::source_location where = std::source_location::current());
+// The text rising from row 25 to row 1 at `column`, one pause(500) per row.
+void rising_line(Game& game, std::string_view text, int column);
+// clear, then `text` at (row, column) and end_line.
+void not_understood(Game& game, std::string_view text, int row, int column);
+
+}  // namespace vorn::game

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <optional>
+
+#include "game/game.h"
+#include "game/scene_id.h"
+
+// One function per scene. Each runs its scene and returns the hand-over to the next one; an empty
+// result ends the program. The two subroutine scenes are called directly by the scenes they serve.
+namespace vorn::game::scenes {
+
+using Result = std::optional<Next>;
+
+// Program flow
+void program_start(Game& game);
+Result ColorQuestion(Game& game, Entry entry);
+Result CreditsQuestion(Game& game, Entry entry);
+Result CreditsRoll(Game& game, Entry entry);
+Result StartQuestion(Game& game, Entry entry);
+Result WelcomeRoll(Game& game, Entry entry);
+Result TextColorMenu(Game& game, Entry entry);
+Result ColorConfirm(Game& game, Entry entry);
+Result QuitQuestion(Game& game, Entry entry);
+Result Goodbye(Game& game, Entry entry);
+
+// Desert map
+Result GameStart(Game& game, Entry entry);
+Result MapView(Game& game, Entry entry);
+Result PositionReport(Game& game, Entry entry);
+Result KeyWait(Game& game, Entry entry);
+void BossScreen(Game& game);
+
+// Arena
+Result ArenaMenu(Game& game, Entry entry);
+Result ArenaRound(Game& game, Entry entry);
+
+// Mountain
+Result MountainDoor(Game& game, Entry entry);
+Result DoorOpening(Game& game, Entry entry);
+Result MonsterFight(Game& game, Entry entry);
+Result MonsterReplay(Game& game, Entry entry);
+Result CaveCorridor(Game& game, Entry entry);
+Result KeyChoice(Game& game, Entry entry);
+// Returns empty when the player declined to quit, else the hand-over that ends the game.
+Result GameQuitConfirm(Game& game);
+Result RoundKeyTrap(Game& game, Entry entry);
+
+// Gargoyle and pit
+Result GargoyleRoom(Game& game, Entry entry);
+Result GargoyleRetreat(Game& game, Entry entry);
+Result GargoyleFight(Game& game, Entry entry);
+Result TreasureRoom(Game& game, Entry entry);
+Result PitBottom(Game& game, Entry entry);
+Result Scavenge(Game& game, Entry entry);
+Result HoleChoice(Game& game, Entry entry);
+Result StoneTrap(Game& game, Entry entry);
+Result ClimbOut(Game& game, Entry entry);
+
+// Hut
+Result Hut(Game& game, Entry entry);
+Result Ending(Game& game, Entry entry);
+
+}  // namespace vorn::game::scenes

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <stdexcept>
+
+#include "host/display.h"
+
+namespace vorn::console {
+class KeyQueue;
+}
+
+namespace vorn::host {
+
+// Thrown out of a wait when the run must end from outside the game (Ctrl-C, SIGTERM, SIGHUP,
+// the window closed, a test script used up). `status` is the exit status the program ends with.
+class Shutdown : public std::runtime_error {
+public:
+    Shutdown(int status, bool display_lost = false)
+        : std::runtime_error("shutdown"), status_(status), display_lost_(display_lost) {}
+    int status() const { return status_; }
+    // True after a hangup: nothing more may be written to the display.
+    bool display_lost() const { return display_lost_; }
+
+private:
+    int status_;
+    bool display_lost_;
+};
+
+// The platform as the game sees it. Every member is called by the game thread only, except
+// wake(). Each wait first presents `display`, then blocks without spinning; keys that arrive
+// during any wait are appended to `keys` in order. Any wait may throw Shutdown.
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // Shows `display` and returns. May block while the display cannot show it (a terminal that
+    // is too small), until it can.
+    virtual void present(const Display& display) = 0;
+
+    // Blocks until at least one key is queued in `keys`; returns at once if one already is.
+    virtual void wait_for_key(const Display& display, console::KeyQueue& keys) = 0;
+
+    // Blocks for `duration`.
+    virtual void sleep(const Display& display, std::chrono::microseconds duration,
+                       console::KeyQueue& keys) = 0;
+
+    // Blocks until `ready()` holds. `ready` is checked at once and again after every wake().
+    virtual void wait_for_sound(const Display& display, console::KeyQueue& keys,
+                                const std::function<bool()>& ready) = 0;
+
+    // Any thread, async-signal-safe, never blocks: the sound state may have changed, so a
+    // wait_for_sound in progress checks its condition again.
+    virtual void wake() noexcept = 0;
+
+    // The local time of day in seconds since midnight, fraction included.
+    virtual double seconds_since_midnight() = 0;
+};
+
+}  // namespace vorn::host

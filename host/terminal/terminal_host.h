@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "host/host.h"
+
+namespace vorn::host {
+
+// The terminal cannot run the game; the message says why, in one line.
+class StartError : public std::runtime_error {
+public:
+    explicit StartError(const std::string& what);
+};
+
+// The game in a real terminal through ncursesw.
+class TerminalHost : public Host {
+public:
+    // Takes over the terminal. Throws StartError, leaving the terminal untouched, when it
+    // cannot.
+    TerminalHost();
+    ~TerminalHost() override;
+
+    void present(const Display& display) override;
+    void wait_for_key(const Display& display, console::KeyQueue& keys) override;
+    void sleep(const Display& display, std::chrono::microseconds duration,
+               console::KeyQueue& keys) override;
+    void wait_for_sound(const Display& display, console::KeyQueue& keys,
+                        const std::function<bool()>& ready) override;
+    void wake() noexcept override;
+    double seconds_since_midnight() override;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace vorn::host
