@@ -26,9 +26,11 @@
 #include "console/text_screen.h"
 #include "host/cp437.h"
 #include "host/terminal/color_map.h"
+#include "host/terminal/graphics_paint.h"
 #include "host/terminal/held_stderr.h"
 #include "host/terminal/key_decoder.h"
 #include "host/terminal/signals.h"
+#include "pictures/graphics_screen.h"
 
 namespace vorn::host {
 
@@ -69,8 +71,10 @@ struct TerminalHost::State {
 
     void draw(const Display& display);
     void draw_text(const TextScreen& text);
+    void draw_graphics(const pictures::Picture& picture);
     void draw_too_small();
     attr_t cell_attributes(std::uint8_t attribute, short& pair);
+    attr_t color_attributes(int foreground, int background, short& pair);
     // Runs the event loop until `done()` holds, or `deadline` passes. While the terminal is too
     // small the game is held: nothing returns and the deadline moves on.
     void wait(const Display& display, console::KeyQueue& keys,
@@ -92,18 +96,19 @@ struct TerminalHost::State {
     Clock::time_point last_byte{};
     std::array<TerminalColor, 16> colors{};
     bool use_colors = false;
-    std::array<short, 128> pairs{};
+    std::array<short, 256> pairs{};
     short next_pair = 1;
     std::uint64_t drawn_revision = ~0ULL;
     bool drawn_fits = false;
+    bool drawn_graphics = false;
     int cursor_visibility = -1;
 };
 
 TerminalHost::State::State() {
     check_terminal();
     tcgetattr(STDIN_FILENO, &shell_modes);
-    const std::string leave = terminfo_string("sgr0") + terminfo_string("cnorm") +
-                              terminfo_string("rmcup");
+    const std::string leave =
+        terminfo_string("sgr0") + terminfo_string("cnorm") + terminfo_string("rmcup");
     crash_restore.emplace(shell_modes, leave, held_stderr.original_fd());
     wake_fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
@@ -142,20 +147,22 @@ TerminalHost::State::~State() {
 }
 
 attr_t TerminalHost::State::cell_attributes(std::uint8_t attribute, short& pair) {
-    attr_t attrs = console::blinks(attribute) ? A_BLINK : A_NORMAL;
+    const attr_t attrs = console::blinks(attribute) ? A_BLINK : A_NORMAL;
+    return attrs | color_attributes(console::foreground_of(attribute),
+                                    console::background_of(attribute), pair);
+}
+
+attr_t TerminalHost::State::color_attributes(int foreground, int background, short& pair) {
     pair = 0;
-    if (!use_colors) return attrs;
-    const int fg = console::foreground_of(attribute);
-    const int bg = console::background_of(attribute);
-    const auto key = static_cast<std::size_t>(fg * 8 + bg);
+    if (!use_colors) return A_NORMAL;
+    const auto key = static_cast<std::size_t>(foreground * 16 + background);
     if (pairs[key] == 0 && next_pair < COLOR_PAIRS) {
-        init_extended_pair(next_pair, colors[static_cast<std::size_t>(fg)].index,
-                           colors[static_cast<std::size_t>(bg)].index);
+        init_extended_pair(next_pair, colors[static_cast<std::size_t>(foreground)].index,
+                           colors[static_cast<std::size_t>(background)].index);
         pairs[key] = next_pair++;
     }
     pair = pairs[key];
-    if (colors[static_cast<std::size_t>(fg)].bold) attrs |= A_BOLD;
-    return attrs;
+    return colors[static_cast<std::size_t>(foreground)].bold ? A_BOLD : A_NORMAL;
 }
 
 void TerminalHost::State::draw_text(const TextScreen& text) {
@@ -190,14 +197,26 @@ void TerminalHost::State::draw_text(const TextScreen& text) {
     wmove(stdscr, top + text.cursor_row() - 1, left + (text.cursor_column() - 1) * step);
 }
 
+void TerminalHost::State::draw_graphics(const pictures::Picture& picture) {
+    const GraphicsView view = compose_graphics(picture, LINES, COLS);
+    paint_graphics(view, (LINES - view.rows) / 2, (COLS - view.columns) / 2, unicode,
+                   [this](int foreground, int background, short& pair) {
+                       return color_attributes(foreground, background, pair);
+                   });
+    if (cursor_visibility != 0) {
+        curs_set(0);
+        cursor_visibility = 0;
+    }
+}
+
 void TerminalHost::State::draw_too_small() {
     erase();
     const std::string need = "vorn needs a terminal of at least 80 x 25.";
-    const std::string have = "This one is " + std::to_string(COLS) + " x " +
-                             std::to_string(LINES) + ": please make it larger.";
+    const std::string have = "This one is " + std::to_string(COLS) + " x " + std::to_string(LINES) +
+                             ": please make it larger.";
     const int top = std::max(0, LINES / 2 - 1);
-    mvwaddnstr(stdscr, top, std::max(0, (COLS - static_cast<int>(need.size())) / 2),
-               need.c_str(), COLS);
+    mvwaddnstr(stdscr, top, std::max(0, (COLS - static_cast<int>(need.size())) / 2), need.c_str(),
+               COLS);
     mvwaddnstr(stdscr, top + 1, std::max(0, (COLS - static_cast<int>(have.size())) / 2),
                have.c_str(), COLS);
     if (cursor_visibility != 0) {
@@ -212,10 +231,22 @@ void TerminalHost::State::draw(const Display& display) {
         draw_too_small();
         drawn_fits = false;
     } else {
-        if (!drawn_fits) erase();
-        if (!drawn_fits || display.text.revision() != drawn_revision) draw_text(display.text);
+        const bool graphics = display.graphics != nullptr;
+        const std::uint64_t revision =
+            graphics ? display.graphics->picture().revision() : display.text.revision();
+        // A switch between the screens leaves nothing of the other one behind.
+        const bool fresh = !drawn_fits || graphics != drawn_graphics;
+        if (fresh) erase();
+        if (fresh || revision != drawn_revision) {
+            if (graphics) {
+                draw_graphics(display.graphics->picture());
+            } else {
+                draw_text(display.text);
+            }
+        }
         drawn_fits = true;
-        drawn_revision = display.text.revision();
+        drawn_graphics = graphics;
+        drawn_revision = revision;
     }
     wnoutrefresh(stdscr);
     doupdate();
@@ -249,8 +280,10 @@ void TerminalHost::State::read_input(console::KeyQueue& keys) {
     }
     if (n < 0) return;
     std::vector<console::Key> decoded;
-    for (ssize_t i = 0; i < n; ++i) decoder.feed(bytes[static_cast<std::size_t>(i)], decoded);
-    for (const console::Key& key : decoded) keys.push(key);
+    for (ssize_t i = 0; i < n; ++i)
+        decoder.feed(bytes[static_cast<std::size_t>(i)], decoded);
+    for (const console::Key& key : decoded)
+        keys.push(key);
     last_byte = Clock::now();
 }
 
@@ -258,7 +291,8 @@ void TerminalHost::State::wait(const Display& display, console::KeyQueue& keys,
                                std::optional<Clock::time_point> deadline,
                                const std::function<bool()>& done) {
     for (;;) {
-        while (const auto signal_number = signals.take()) handle_signal(*signal_number);
+        while (const auto signal_number = signals.take())
+            handle_signal(*signal_number);
         draw(display);
         const auto now = Clock::now();
         const bool held = !fits();
@@ -268,12 +302,12 @@ void TerminalHost::State::wait(const Display& display, console::KeyQueue& keys,
         std::optional<Clock::duration> timeout;
         if (deadline && !held) timeout = *deadline - now;
         if (decoder.pending()) {
-            const auto escape_left = std::max(Clock::duration::zero(), last_byte + escape_wait - now);
+            const auto escape_left =
+                std::max(Clock::duration::zero(), last_byte + escape_wait - now);
             timeout = timeout ? std::min(*timeout, escape_left) : escape_left;
         }
-        std::array<pollfd, 3> fds = {{{STDIN_FILENO, POLLIN, 0},
-                                      {signals.fd(), POLLIN, 0},
-                                      {wake_fd, POLLIN, 0}}};
+        std::array<pollfd, 3> fds = {
+            {{STDIN_FILENO, POLLIN, 0}, {signals.fd(), POLLIN, 0}, {wake_fd, POLLIN, 0}}};
         timespec wait_for{};
         if (timeout) {
             const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(*timeout).count();
@@ -296,7 +330,8 @@ void TerminalHost::State::wait(const Display& display, console::KeyQueue& keys,
         if (decoder.pending() && Clock::now() >= last_byte + escape_wait) {
             std::vector<console::Key> decoded;
             decoder.timeout(decoded);
-            for (const console::Key& key : decoded) keys.push(key);
+            for (const console::Key& key : decoded)
+                keys.push(key);
         }
     }
 }
@@ -305,7 +340,9 @@ TerminalHost::TerminalHost() : state_(std::make_unique<State>()) {}
 
 TerminalHost::~TerminalHost() = default;
 
-void TerminalHost::present(const Display& display) { state_->draw(display); }
+void TerminalHost::present(const Display& display) {
+    state_->draw(display);
+}
 
 void TerminalHost::wait_for_key(const Display& display, console::KeyQueue& keys) {
     state_->wait(display, keys, std::nullopt, [&keys] { return !keys.empty(); });
