@@ -44,9 +44,10 @@ protected:
         tmux().type_line("(" + game_command() + ")");
     }
     std::string game_command() const {
-        return "cd " + dir_.string() + " && stty -g > before && echo VORN-E2E-BEFORE && " +
+        // The markers are quoted so that a shell's echo of this command line does not show them.
+        return "cd " + dir_.string() + " && stty -g > before && echo VORN-E2E-\"BEFORE\" && " +
                "LANG=C.UTF-8 TERM=tmux-256color " + VORN_BINARY +
-               "; echo \"EXIT=$?\" > status; stty -g > after; echo VORN-E2E-AFTER";
+               "; echo \"EXIT=$?\" > status; stty -g > after; echo VORN-E2E-\"AFTER\"";
     }
     const TmuxSession& tmux() const { return *session_; }
     // Sends `signal_name` to this test's game alone (other tests may run games beside it).
