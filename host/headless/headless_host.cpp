@@ -60,6 +60,7 @@ void HeadlessHost::wait_for_sound(const Display& display, console::KeyQueue&,
 }
 
 double HeadlessHost::seconds_since_midnight() {
+    if (clock_source_) return clock_source_();
     return clock_ + static_cast<double>(now_.count()) / 1e6;
 }
 

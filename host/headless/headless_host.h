@@ -49,6 +49,8 @@ public:
     void set_sound_tick(std::function<void()> tick) { sound_tick_ = std::move(tick); }
 
     void set_clock(double seconds_since_midnight) { clock_ = seconds_since_midnight; }
+    // Each reading of the clock calls `source` instead; virtual time is not added.
+    void set_clock_source(std::function<double()> source) { clock_source_ = std::move(source); }
     void set_recording(bool on) { recording_ = on; }
 
     const std::vector<Snapshot>& snapshots() const { return snapshots_; }
@@ -76,6 +78,7 @@ private:
     std::vector<console::Key> ahead_;
     std::function<std::optional<std::vector<console::Key>>()> source_;
     std::function<void()> sound_tick_;
+    std::function<double()> clock_source_;
     std::vector<Snapshot> snapshots_;
     std::chrono::microseconds now_{0};
     std::uint64_t ticks_ = 0;

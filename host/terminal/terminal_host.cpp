@@ -110,6 +110,8 @@ TerminalHost::State::State() {
     const std::string leave = terminfo_string("sgr0") + terminfo_string("cnorm") +
                               terminfo_string("rmcup");
     crash_restore.emplace(shell_modes, leave, held_stderr.original_fd());
+    // The check's terminal description is done with; newterm reads its own.
+    del_curterm(cur_term);
     wake_fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 

@@ -1,0 +1,143 @@
+// Whole-process figures of the terminal program, measured through a pseudo-terminal of our own:
+// CPU while the player thinks, time from a key to the end of the redraw it causes, and the bytes
+// sent for one map step against a full repaint of the 80x25 grid.
+//
+//   build/terminal_figures [path/to/vorn]
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+class PtyGame {
+public:
+    explicit PtyGame(const char* binary) {
+        winsize size{};
+        size.ws_row = 25;
+        size.ws_col = 80;
+        pid_ = forkpty(&master_, nullptr, nullptr, &size);
+        if (pid_ < 0) throw std::runtime_error("forkpty failed");
+        if (pid_ == 0) {
+            setenv("TERM", "xterm-256color", 1);
+            setenv("LANG", "C.UTF-8", 1);
+            execl(binary, binary, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~PtyGame() {
+        kill(pid_, SIGTERM);
+        drain(100ms);
+        waitpid(pid_, nullptr, 0);
+        close(master_);
+    }
+
+    void write_keys(const std::string& keys) const {
+        if (write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
+            throw std::runtime_error("write failed");
+    }
+    // Reads until nothing more comes for `quiet`; returns the bytes and when the last one came.
+    std::pair<std::string, Clock::time_point> drain(std::chrono::milliseconds quiet) const {
+        std::string out;
+        Clock::time_point last = Clock::now();
+        for (;;) {
+            fd_set set;
+            FD_ZERO(&set);
+            FD_SET(master_, &set);
+            timeval wait{0, static_cast<suseconds_t>(quiet.count() * 1000)};
+            if (select(master_ + 1, &set, nullptr, nullptr, &wait) <= 0) break;
+            char buffer[65536];
+            const ssize_t n = read(master_, buffer, sizeof buffer);
+            if (n <= 0) break;
+            out.append(buffer, static_cast<std::size_t>(n));
+            last = Clock::now();
+        }
+        return {out, last};
+    }
+    void wait_for(const std::string& text) const {
+        std::string seen;
+        const auto end = Clock::now() + 10s;
+        while (seen.find(text) == std::string::npos) {
+            if (Clock::now() > end) throw std::runtime_error("never saw " + text);
+            seen += drain(20ms).first;
+        }
+    }
+    // Nanoseconds the game has spent on a CPU.
+    long long cpu_ns() const {
+        std::ifstream in("/proc/" + std::to_string(pid_) + "/schedstat");
+        long long ns = 0;
+        in >> ns;
+        return ns;
+    }
+    pid_t pid() const { return pid_; }
+
+private:
+    pid_t pid_ = -1;
+    int master_ = -1;
+};
+
+double idle_cpu_percent(const PtyGame& game, std::chrono::seconds span) {
+    const long long before = game.cpu_ns();
+    const auto start = Clock::now();
+    std::this_thread::sleep_for(span);
+    const long long used = game.cpu_ns() - before;
+    const double elapsed = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+    return 100.0 * static_cast<double>(used) / elapsed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const char* binary = argc > 1 ? argv[1] : "build/vorn";
+    PtyGame game(binary);
+    game.wait_for("Would You Like Color?");
+    game.drain(200ms);
+    const double at_question = idle_cpu_percent(game, 10s);
+
+    game.write_keys("N\r");
+    game.wait_for("Credits?");
+    game.write_keys("N\r");
+    game.wait_for("Game We Go.");
+    game.write_keys("n\r");
+    game.wait_for("(Q)uit.");
+    game.drain(200ms);
+    const double at_key_wait = idle_cpu_percent(game, 10s);
+
+    // Steps south and north again, so every step stays on the desert.
+    std::vector<double> latencies_ms;
+    std::vector<std::size_t> step_bytes;
+    for (int i = 0; i < 100; ++i) {
+        const auto sent = Clock::now();
+        game.write_keys(i % 2 == 0 ? "s" : "n");
+        const auto [bytes, last] = game.drain(40ms);
+        latencies_ms.push_back(std::chrono::duration<double, std::milli>(last - sent).count());
+        step_bytes.push_back(bytes.size());
+    }
+    std::sort(latencies_ms.begin(), latencies_ms.end());
+    std::sort(step_bytes.begin(), step_bytes.end());
+
+    // A resize signal makes the game repaint the whole grid.
+    kill(game.pid(), SIGWINCH);
+    const std::size_t repaint_bytes = game.drain(100ms).first.size();
+
+    std::printf("| figure | value |\n|---|---|\n");
+    std::printf("| CPU idle at a question, 10 s | %.3f %% of one core |\n", at_question);
+    std::printf("| CPU idle at the map's key wait, 10 s | %.3f %% of one core |\n", at_key_wait);
+    std::printf("| key to end of map redraw, median of 100 | %.3f ms (max %.3f ms) |\n",
+                latencies_ms[latencies_ms.size() / 2], latencies_ms.back());
+    std::printf("| bytes sent for one map step, median | %zu |\n", step_bytes[step_bytes.size() / 2]);
+    std::printf("| bytes sent for a full repaint of the grid | %zu |\n", repaint_bytes);
+    return 0;
+}

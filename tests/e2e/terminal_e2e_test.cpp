@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tmux_session.h"
+
+namespace vorn::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The built game inside a shell that notes the terminal's modes before and after it, so that a
+// test can tell whether the terminal was given back as it was.
+class TerminalGame : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+        char pattern[] = "/tmp/vorn-e2e-XXXXXX";
+        dir_ = mkdtemp(pattern);
+    }
+    void TearDown() override {
+        session_.reset();
+        if (!dir_.empty()) fs::remove_all(dir_);
+    }
+
+    void start(int width = 80, int height = 25) {
+        const std::string script = "trap : INT TERM HUP; " + game_command() + "; exec sleep 600";
+        session_.emplace("bash -c " + TmuxSession::quote(script), width, height);
+    }
+    // The game started from an interactive shell with job control, as a player starts it.
+    void start_from_shell() {
+        session_.emplace("bash --norc --noprofile -i", 80, 25);
+        // In a subshell, so that a stop suspends the whole job and not only the game.
+        tmux().type_line("(" + game_command() + ")");
+    }
+    std::string game_command() const {
+        // The markers are quoted so that a shell's echo of this command line does not show them.
+        return "cd " + dir_.string() + " && stty -g > before && echo VORN-E2E-\"BEFORE\" && " +
+               "LANG=C.UTF-8 TERM=tmux-256color " + VORN_BINARY +
+               "; echo \"EXIT=$?\" > status; stty -g > after; echo VORN-E2E-\"AFTER\"";
+    }
+    const TmuxSession& tmux() const { return *session_; }
+    // Sends `signal_name` to this test's game alone (other tests may run games beside it).
+    void signal_game(const std::string& signal_name) const {
+        shell("pkill -" + signal_name + " -x -P " + tmux().pid() + " vorn");
+    }
+
+    // The game's exit status, once the shell around it has noted it.
+    int exit_status() const {
+        tmux().wait_for_text("VORN-E2E-AFTER");
+        const std::string text = read_file(dir_ / "status");
+        return text.rfind("EXIT=", 0) == 0 ? std::stoi(text.substr(5)) : -1;
+    }
+    // The terminal is back as the game found it: modes, main screen, visible cursor.
+    void expect_terminal_given_back() const {
+        EXPECT_EQ(read_file(dir_ / "before"), read_file(dir_ / "after"));
+        EXPECT_EQ(tmux().format("alternate_on"), "0");
+        EXPECT_EQ(tmux().format("cursor_flag"), "1");
+        const std::string screen = tmux().screen();
+        EXPECT_NE(screen.find("VORN-E2E-BEFORE"), std::string::npos) << screen;
+        EXPECT_EQ(screen.find("Would You Like"), std::string::npos) << screen;
+    }
+    void answer(const std::string& wait_for, const std::string& line) const {
+        ASSERT_TRUE(tmux().wait_for_text(wait_for)) << tmux().screen();
+        tmux().type_line(line);
+    }
+    // Lines of the screen, 1-based.
+    static std::string line(const std::string& screen, int row) {
+        std::istringstream in(screen);
+        std::string text;
+        for (int r = 0; r < row && std::getline(in, text); ++r) {
+        }
+        return text;
+    }
+    void to_the_map() const {
+        answer("Would You Like Color??", "N");
+        answer("Would You Like To See The Credits??", "N");
+        answer("Then On With The Game We Go.?", "n");
+        ASSERT_TRUE(tmux().wait_for_text("(Q)uit.")) << tmux().screen();
+    }
+
+    fs::path dir_;
+    std::optional<TmuxSession> session_;
+};
+
+TEST_F(TerminalGame, PlayFromTheFirstQuestionToTheHut) {
+    start();
+    ASSERT_TRUE(tmux().wait_for_text("Would You Like Color??"));
+    EXPECT_EQ(line(tmux().screen(), 10), std::string(24, ' ') + "Would You Like Color??");
+    tmux().type_line("N");
+    ASSERT_TRUE(tmux().wait_for_text("Would You Like To See The Credits??"));
+    tmux().type_line("N");
+    ASSERT_TRUE(tmux().wait_for_text("Then On With The Game We Go.?"));
+    tmux().type_line("n");
+    ASSERT_TRUE(tmux().wait_for_text("Your In A Desert."));
+    std::string screen = tmux().screen();
+    EXPECT_EQ(line(screen, 3), " D D * D D D D D D D");
+    EXPECT_EQ(line(screen, 5), " D D D D $ D D D D D");
+    EXPECT_EQ(line(screen, 6), " D D E D D D D D D D");
+    EXPECT_EQ(line(screen, 13), "you are at     3             3");
+    // East to (10, 3), then south to the hut at (10, 10).
+    for (int x = 4; x <= 10; ++x) {
+        tmux().send("e", true);
+        ASSERT_TRUE(tmux().wait_for_text("you are at     " + std::to_string(x) + " "));
+    }
+    for (int y = 4; y <= 9; ++y) {
+        tmux().send("s", true);
+        ASSERT_TRUE(tmux().wait_for([y](const std::string& s) {
+            return line(s, 13) == "you are at     10            " + std::to_string(y);
+        })) << tmux().screen();
+    }
+    tmux().send("s", true);
+    ASSERT_TRUE(tmux().wait_for_text("Press Return To See Ending?"));
+    EXPECT_EQ(line(tmux().screen(), 18), std::string(19, ' ') + "found your long lost friend.");
+    tmux().type_line("");
+    EXPECT_EQ(exit_status(), 0);
+    expect_terminal_given_back();
+}
+
+TEST_F(TerminalGame, CtrlCAtAQuestionEndsWithStatus130) {
+    start();
+    ASSERT_TRUE(tmux().wait_for_text("Would You Like Color??"));
+    tmux().send("abc", true);
+    tmux().send("C-c");
+    EXPECT_EQ(exit_status(), 130);
+    expect_terminal_given_back();
+}
+
+TEST_F(TerminalGame, SignalsAtTheKeyWaitAndDuringARise) {
+    for (const auto& [signal_name, status] : {std::pair{"TERM", 143}, std::pair{"HUP", 129}}) {
+        SCOPED_TRACE(signal_name);
+        start();
+        to_the_map();
+        signal_game(signal_name);
+        EXPECT_EQ(exit_status(), status);
+        EXPECT_EQ(read_file(dir_ / "before"), read_file(dir_ / "after"));
+    }
+    start();
+    answer("Would You Like Color??", "N");
+    answer("Would You Like To See The Credits??", "Y");
+    ASSERT_TRUE(tmux().wait_for_text("Rendelmar"));
+    signal_game("INT");
+    EXPECT_EQ(exit_status(), 130);
+    expect_terminal_given_back();
+}
+
+TEST_F(TerminalGame, SuspendAndResumeRedrawsTheGame) {
+    start_from_shell();
+    to_the_map();
+    tmux().send("C-z");
+    ASSERT_TRUE(tmux().wait_for([](const std::string& s) {
+        return s.find("Stopped") != std::string::npos && s.find("Desert") == std::string::npos;
+    })) << tmux().screen();
+    EXPECT_EQ(tmux().format("alternate_on"), "0");
+    tmux().type_line("fg");
+    ASSERT_TRUE(tmux().wait_for_text("Your In A Desert.")) << tmux().screen();
+    tmux().send("s", true);
+    ASSERT_TRUE(tmux().wait_for_text("you are at     3             4"));
+    tmux().send("q", true);
+    answer("Are You Sure You Want To Quit.?", "y");
+    EXPECT_EQ(exit_status(), 0);
+    expect_terminal_given_back();
+}
+
+TEST_F(TerminalGame, SmallTerminalAsksToEnlargeAndGoesOnWhenItFits) {
+    start(80, 24);
+    ASSERT_TRUE(tmux().wait_for_text("80 x 25")) << tmux().screen();
+    EXPECT_NE(tmux().screen().find("This one is 80 x 24"), std::string::npos);
+    tmux().send("N", true);
+    tmux().send("Enter");  // typed blind: waits for the screen to fit
+    tmux().resize(90, 30);
+    ASSERT_TRUE(tmux().wait_for_text("Would You Like To See The Credits??")) << tmux().screen();
+    // Centred in the larger terminal: five columns and two rows of margin.
+    EXPECT_EQ(line(tmux().screen(), 12), std::string(29, ' ') + "Would You Like To See The Credits??");
+    for (int i = 0; i < 10; ++i) tmux().resize(70 + 3 * i, 20 + i);
+    tmux().resize(80, 25);
+    ASSERT_TRUE(tmux().wait_for([](const std::string& s) {
+        return line(s, 10) == std::string(24, ' ') + "Would You Like To See The Credits??";
+    })) << tmux().screen();
+    tmux().send("C-c");
+    EXPECT_EQ(exit_status(), 130);
+    expect_terminal_given_back();
+}
+
+TEST_F(TerminalGame, PastedEscapeSequencesNeverReachTheTerminal) {
+    start();
+    ASSERT_TRUE(tmux().wait_for_text("Would You Like Color??"));
+    // An Esc not followed by a sequence is the Esc key: it clears the line typed so far.
+    tmux().send("\x1b]0;owned\x07\x1b[31mRED\x1b[2J" + std::string(300, 'x'), true);
+    ASSERT_TRUE(tmux().wait_for_text("]0;owned")) << tmux().screen();
+    ASSERT_TRUE(tmux().wait_for_text("REDxxx")) << tmux().screen();
+    const std::string colored = tmux().screen_with_colors();
+    EXPECT_EQ(colored.find("\x1b[31m"), std::string::npos) << colored;
+    EXPECT_NE(tmux().format("pane_title"), "owned");
+    EXPECT_NE(tmux().screen().find("Would You Like Color??"), std::string::npos);
+    tmux().send("C-c");
+    EXPECT_EQ(exit_status(), 130);
+}
+
+TEST(TerminalRefusal, NoTerminalOrNoTermIsOneLineAndNonZero) {
+    const std::string binary = VORN_BINARY;
+    for (const std::string& command :
+         {binary + " </dev/null 2>&1", "env -u TERM script -qec " + binary + " /dev/null 2>&1",
+          "TERM=no-such-terminal script -qec " + binary + " /dev/null 2>&1"}) {
+        SCOPED_TRACE(command);
+        const std::string out = shell(command + "; echo \"status=$?\"");
+        EXPECT_NE(out.find("vorn: "), std::string::npos) << out;
+        EXPECT_EQ(out.find("\x1b"), std::string::npos) << "the terminal is not touched";
+        EXPECT_EQ(out.find("status=0"), std::string::npos) << out;
+    }
+}
+
+}  // namespace
+}  // namespace vorn::e2e

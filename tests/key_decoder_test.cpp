@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/cp437.h"
+#include "host/terminal/color_map.h"
+#include "host/terminal/key_decoder.h"
+
+namespace vorn::host {
+namespace {
+
+using console::Key;
+using Keys = std::vector<Key>;
+
+Keys decode(std::string_view bytes, bool then_timeout = true) {
+    KeyDecoder decoder;
+    Keys out;
+    for (char byte : bytes) decoder.feed(static_cast<std::uint8_t>(byte), out);
+    if (then_timeout) decoder.timeout(out);
+    return out;
+}
+
+struct DecodeCase {
+    const char* name;
+    std::string bytes;
+    Keys keys;
+};
+
+class Decoding : public testing::TestWithParam<DecodeCase> {};
+
+TEST_P(Decoding, BytesBecomeKeys) { EXPECT_EQ(decode(GetParam().bytes), GetParam().keys); }
+
+INSTANTIATE_TEST_SUITE_P(
+    KeyDecoder, Decoding,
+    testing::Values(
+        DecodeCase{"letters", "aZ ", {{'a', 0}, {'Z', 0}, {' ', 0}}},
+        DecodeCase{"cr_and_lf_are_enter", "\r\n", {{13, 28}, {13, 28}}},
+        DecodeCase{"bs_and_del_are_backspace", "\x08\x7f", {{8, 14}, {8, 14}}},
+        DecodeCase{"lone_escape", "\x1b", {{27, 1}}},
+        DecodeCase{"escape_then_letter", "\x1bx", {{27, 1}, {'x', 0}}},
+        DecodeCase{"double_escape", "\x1b\x1b", {{27, 1}, {27, 1}}},
+        DecodeCase{"left_arrow", "\x1b[D", {{0, 75}}},
+        DecodeCase{"left_arrow_application_mode", "\x1bOD", {{0, 75}}},
+        DecodeCase{"arrows", "\x1b[A\x1b[B\x1b[C", {{0, 72}, {0, 80}, {0, 77}}},
+        DecodeCase{"modified_arrow", "\x1b[1;5D", {{0, 75}}},
+        DecodeCase{"home_end_delete", "\x1b[H\x1b[4~\x1b[3~", {{0, 71}, {0, 79}, {0, 83}}},
+        DecodeCase{"function_keys", "\x1bOP\x1b[15~\x1b[24~", {{0, 59}, {0, 63}, {0, 134}}},
+        DecodeCase{"linux_console_f1", "\x1b[[A", {{0, 59}}},
+        DecodeCase{"keypad_enter", "\x1bOM", {{13, 28}}},
+        DecodeCase{"unknown_sequence_dropped", "\x1b[99~x", {{'x', 0}}},
+        DecodeCase{"paste_markers_dropped", "\x1b[200~hi\x1b[201~", {{'h', 0}, {'i', 0}}},
+        DecodeCase{"osc_like_garbage_never_passes", "\x1b]0;title\x07", {{27, 1}, {']', 0},
+                                                                          {'0', 0}, {';', 0},
+                                                                          {'t', 0}, {'i', 0},
+                                                                          {'t', 0}, {'l', 0},
+                                                                          {'e', 0}, {7, 0}}},
+        DecodeCase{"broken_sequence_then_text", "\x1b[12\x01", {{1, 0}}},
+        DecodeCase{"utf8_accent", "\xc3\xa9", {{0x82, 0}}},
+        DecodeCase{"utf8_box_drawing", "\xe2\x94\x80", {{0xC4, 0}}},
+        DecodeCase{"utf8_without_pc_code_dropped", "\xe2\x82\xac" "a", {{'a', 0}}},
+        DecodeCase{"overlong_utf8_dropped", "\xc0\xaf" "b", {{'b', 0}}},
+        DecodeCase{"truncated_utf8_then_ascii", "\xc3" "a", {{'a', 0}}},
+        DecodeCase{"control_pictures_not_typed_from_unicode", "\xe2\x98\xba", {}},
+        DecodeCase{"tab_and_ctrl_letter", "\t\x01", {{9, 15}, {1, 0}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KeyDecoder, LoneEscapeWaitsForTheTimeout) {
+    KeyDecoder decoder;
+    Keys out;
+    decoder.feed(0x1b, out);
+    EXPECT_TRUE(out.empty());
+    EXPECT_TRUE(decoder.pending());
+    decoder.timeout(out);
+    EXPECT_EQ(out, (Keys{{27, 1}}));
+    EXPECT_FALSE(decoder.pending());
+}
+
+TEST(KeyDecoder, OverlongSequenceIsDroppedAndBounded) {
+    KeyDecoder decoder;
+    Keys out;
+    for (char byte : "\x1b[" + std::string(1000, '1') + "~z")
+        decoder.feed(static_cast<std::uint8_t>(byte), out);
+    // The sequence is given up at its bound; what follows is plain typing, never an Esc.
+    EXPECT_FALSE(decoder.pending());
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.back(), (Key{'z', 0}));
+    for (const Key& key : out) EXPECT_NE(key.code, 27);
+}
+
+TEST(Cp437, GlyphsAreNeverControlCharacters) {
+    for (int code = 0; code < 256; ++code) {
+        const char32_t glyph = cp437_glyph(static_cast<std::uint8_t>(code));
+        EXPECT_FALSE(glyph < 0x20 || (glyph >= 0x7F && glyph < 0xA0)) << code;
+    }
+    EXPECT_EQ(cp437_glyph(1), U'\u263A');
+    EXPECT_EQ(cp437_glyph(0xDB), U'\u2588');
+    EXPECT_EQ(cp437_glyph('A'), U'A');
+}
+
+TEST(Cp437, TypedCharactersMapBack) {
+    for (int code = 0x80; code < 256; ++code)
+        EXPECT_EQ(cp437_code(cp437_glyph(static_cast<std::uint8_t>(code))), code);
+    EXPECT_EQ(cp437_code(U'x'), 'x');
+    EXPECT_EQ(cp437_code(U'\u20AC'), std::nullopt);
+}
+
+struct ColorCase {
+    int colors;
+    int pc;
+    TerminalColor want;
+};
+
+class ColorMapping : public testing::TestWithParam<ColorCase> {};
+
+TEST_P(ColorMapping, PcColorToTerminalColor) {
+    const TerminalColor got = terminal_colors(GetParam().colors)[static_cast<std::size_t>(GetParam().pc)];
+    EXPECT_EQ(got.index, GetParam().want.index);
+    EXPECT_EQ(got.bold, GetParam().want.bold);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ColorMap, ColorMapping,
+    testing::Values(
+        // Eight colours: by name, bright through bold.
+        ColorCase{8, 1, {4, false}}, ColorCase{8, 4, {1, false}}, ColorCase{8, 6, {3, false}},
+        ColorCase{8, 14, {3, true}}, ColorCase{8, 9, {4, true}},
+        // Sixteen: by name, the bright half above 8.
+        ColorCase{16, 3, {6, false}}, ColorCase{16, 12, {9, false}}, ColorCase{16, 15, {15, false}},
+        // 256: the cube's nearest entries.
+        ColorCase{256, 0, {16, false}}, ColorCase{256, 15, {231, false}},
+        ColorCase{256, 1, {19, false}}, ColorCase{256, 14, {227, false}},
+        ColorCase{256, 6, {130, false}}));
+
+}  // namespace
+}  // namespace vorn::host
