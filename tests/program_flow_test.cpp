@@ -13,7 +13,7 @@ struct ProgramFlow : SceneFixture {};
 TEST_F(ProgramFlow, ColorQuestionRepeatsOverItsOwnRow) {
     host.type_line("maybe");
     host.type_line("");
-    run_game();
+    run_flow();
     const auto asked = questions();
     ASSERT_EQ(asked.size(), 3u);
     EXPECT_EQ(used_rows(asked[0]->text), Strings{"10|" + at(25, "Would You Like Color??")});
@@ -30,7 +30,7 @@ TEST_F(ProgramFlow, ColorQuestionRepeatsOverItsOwnRow) {
 
 TEST_F(ProgramFlow, QuotedBlankRepeatsSilentlyOverTheOldTyping) {
     host.type_line("\" \"");
-    run_game();
+    run_flow();
     // No clear: the old typed text stands from column 48 until new typing covers it.
     EXPECT_EQ(used_rows(last_question()), Strings{"10|" + at(25, "Would You Like Color?? \" \"")});
     EXPECT_EQ(last_question().cursor_column(), 48);
@@ -39,7 +39,7 @@ TEST_F(ProgramFlow, QuotedBlankRepeatsSilentlyOverTheOldTyping) {
 TEST_F(ProgramFlow, CreditsRefusalKeepsMessageAboveRepeatedQuestion) {
     host.type_line("N");
     host.type_line("");
-    run_game();
+    run_flow();
     const auto asked = questions();
     ASSERT_EQ(asked.size(), 3u);
     EXPECT_EQ(used_rows(asked[1]->text),
@@ -52,7 +52,7 @@ TEST_F(ProgramFlow, CreditsRefusalKeepsMessageAboveRepeatedQuestion) {
 TEST_F(ProgramFlow, CreditsRiseRow25ThenRow23TwiceThenUpToRow1) {
     host.type_line("N");
     host.type_line("Y");
-    run_game();
+    run_flow();
     std::vector<int> rows_seen;
     std::vector<std::string> texts;
     for (const host::Snapshot& s : host.snapshots()) {
@@ -81,7 +81,7 @@ TEST_F(ProgramFlow, KeysTypedDuringARiseWaitForTheNextQuestion) {
     host.type_line("Y");
     host.type_ahead("n\r");
     host.type_line("stop");  // never read: the typed-ahead "n" has already answered
-    run_game();
+    run_flow();
     EXPECT_TRUE(reached(SceneId::GameStart));
     EXPECT_FALSE(reached(SceneId::WelcomeRoll));
 }
@@ -95,8 +95,9 @@ TEST_F(ProgramFlow, StartQuestionOnlyLowerNSkipsTheWelcome) {
         h.type_line("n");
         h.type_line(answer);
         std::vector<std::string> rises;
+        scenes::program_start(g);
         try {
-            game::run_game(g);
+            run_scenes(g, Next{SceneId::ColorQuestion});
         } catch (const host::Shutdown&) {
         }
         for (const host::Snapshot& s : h.snapshots())
@@ -116,7 +117,7 @@ class TextColor : public SceneFixture, public ::testing::WithParamInterface<Colo
 TEST_P(TextColor, MenuAnswerSetsTheTextColor) {
     host.type_line("Y");
     host.type_line(GetParam().answer);
-    run_game();
+    run_flow();
     const console::TextScreen& confirm = last_question();
     EXPECT_EQ(row(confirm, 12), at(29, "Is This Color Ok?"));
     EXPECT_EQ(confirm.cell(12, 29).attribute, GetParam().attribute);
@@ -132,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(ProgramFlow, TextColor,
 
 TEST_F(ProgramFlow, ColorMenuShowsEightLines) {
     host.type_line("y");
-    run_game();
+    run_flow();
     EXPECT_EQ(used_rows(last_question()),
               (Strings{"10|" + at(25, "(B)lue"), "11|" + at(25, "(G)reen"),
                        "12|" + at(25, "(Y)ellow"), "13|" + at(25, "(C)yan"),
@@ -147,7 +148,7 @@ TEST_F(ProgramFlow, ColorConfirmAnswers) {
     host.type_line("N");  // back to the menu
     host.type_line("W");
     host.type_line("y");  // on to the credits question
-    run_game();
+    run_flow();
     EXPECT_EQ(row(last_question(), 10), at(25, "Would You Like To See The Credits??"));
     EXPECT_EQ(last_question().cell(10, 25).attribute, 0x07);
 }
@@ -156,7 +157,7 @@ TEST_F(ProgramFlow, ColorConfirmOtherAnswerOpensTheMountainDoor) {
     host.type_line("Y");
     host.type_line("R");
     host.type_line("");
-    run_game();
+    run_flow();
     EXPECT_EQ(chain.back().scene, SceneId::MonsterFight);
     EXPECT_FALSE(reached(SceneId::MapView));
 }
@@ -171,8 +172,9 @@ TEST_F(ProgramFlow, QuitAnswerYesSaysGoodbyeOnRow1) {
         h.type(key);
         h.type_line("Y");
         bool ended = false;
+        scenes::program_start(g);
         try {
-            game::run_game(g);
+            run_scenes(g, Next{SceneId::ColorQuestion});
             ended = true;
         } catch (const host::Shutdown&) {
         }
@@ -187,7 +189,7 @@ TEST_F(ProgramFlow, QuitDeclinedReportsUnderTheQuestionOneRowUp) {
     host.type_line("n");
     host.type("Q");
     host.type_line("N");
-    run_game();
+    run_flow();
     EXPECT_EQ(used_rows(screen()),
               (Strings{"15|" + at(20, "Are You Sure You Want To Quit.? N"),
                        "16|you are at     3             2",

@@ -7,6 +7,7 @@
 
 #include "game/game.h"
 #include "game/scene_runner.h"
+#include "game/scenes/scenes.h"
 #include "host/headless/headless_host.h"
 
 namespace vorn::testing_support {
@@ -26,13 +27,10 @@ struct SceneFixture : ::testing::Test {
             return false;
         }
     }
-    bool run_game() {
-        try {
-            game::run_game(game, [this](const game::Next& next) { chain.push_back(next); });
-            return true;
-        } catch (const host::Shutdown&) {
-            return false;
-        }
+    // Runs the program flow from its start after the title.
+    bool run_flow() {
+        game::scenes::program_start(game);
+        return run_from(game::Next{game::SceneId::ColorQuestion});
     }
 
     // The snapshots taken at waits for a key, in order.
