@@ -15,14 +15,14 @@ std::string_view project_path(std::string_view path) {
     return path;
 }
 
-std::string describe(const std::string& operation, const std::source_location& where) {
+std::string describe(const std::string& operation, const vorn::SourceLocation& where) {
     return "error 5 (illegal function call) in " + operation + " at " +
            std::string(project_path(where.file_name())) + ":" + std::to_string(where.line());
 }
 
 }  // namespace
 
-FatalError::FatalError(std::string operation, std::source_location where)
+FatalError::FatalError(std::string operation, vorn::SourceLocation where)
     : std::runtime_error(describe(operation, where)),
       operation_(std::move(operation)),
       where_(where) {}

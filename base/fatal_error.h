@@ -1,6 +1,6 @@
 #pragma once
 
-#include <source_location>
+#include "base/source_location.h"
 #include <stdexcept>
 #include <string>
 
@@ -11,22 +11,22 @@ namespace vorn {
 // display has been handed back.
 class FatalError : public std::runtime_error {
 public:
-    FatalError(std::string operation, std::source_location where);
+    FatalError(std::string operation, vorn::SourceLocation where);
 
     static constexpr int code = 5;
     const std::string& operation() const { return operation_; }
-    const std::source_location& where() const { return where_; }
+    const vorn::SourceLocation& where() const { return where_; }
 
     // One line: "error 5 (illegal function call) in locate(26, 1) at game/x.cpp:12".
     std::string report() const;
 
 private:
     std::string operation_;
-    std::source_location where_;
+    vorn::SourceLocation where_;
 };
 
 // Raises FatalError for `operation` at `where` unless `ok` holds.
-inline void require(bool ok, const char* operation, std::source_location where) {
+inline void require(bool ok, const char* operation, vorn::SourceLocation where) {
     if (!ok) throw FatalError(operation, where);
 }
 

@@ -26,7 +26,7 @@ void TextScreen::clear() {
     if (observer_.observer) observer_.observer->screen_cleared();
 }
 
-void TextScreen::locate(int row, int column, std::source_location where) {
+void TextScreen::locate(int row, int column, vorn::SourceLocation where) {
     if (row < 1 || row > rows || column < 1 || column > width_)
         throw FatalError(call_text("locate", row, column), where);
     row_ = row;
@@ -77,7 +77,7 @@ void TextScreen::end_line() {
     ++revision_;
 }
 
-void TextScreen::set_color(int foreground, int background, std::source_location where) {
+void TextScreen::set_color(int foreground, int background, vorn::SourceLocation where) {
     if (foreground < 0 || foreground > 31 || background < 0 || background > 15)
         throw FatalError(call_text("set_color", foreground, background), where);
     Attribute a = attribute_ & 0x70;
@@ -87,7 +87,7 @@ void TextScreen::set_color(int foreground, int background, std::source_location 
     attribute_ = a;
 }
 
-void TextScreen::set_width(int columns, std::source_location where) {
+void TextScreen::set_width(int columns, vorn::SourceLocation where) {
     if (columns != 40 && columns != 80)
         throw FatalError("set_width(" + std::to_string(columns) + ")", where);
     if (columns != width_) fresh_start(columns);

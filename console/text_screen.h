@@ -2,7 +2,7 @@
 
 #include <array>
 #include <cstdint>
-#include <source_location>
+#include "base/source_location.h"
 #include <string>
 #include <string_view>
 
@@ -32,7 +32,7 @@ public:
     TextScreen();
 
     void clear();
-    void locate(int row, int column, std::source_location where = std::source_location::current());
+    void locate(int row, int column, vorn::SourceLocation where = vorn::SourceLocation::current());
     // Writes text at the cursor; a text that fits a row but not the rest of this one starts on
     // the next row.
     void print_text(std::string_view text);
@@ -41,8 +41,8 @@ public:
     void next_zone();
     void end_line();
     void set_color(int foreground, int background,
-                   std::source_location where = std::source_location::current());
-    void set_width(int columns, std::source_location where = std::source_location::current());
+                   vorn::SourceLocation where = vorn::SourceLocation::current());
+    void set_width(int columns, vorn::SourceLocation where = vorn::SourceLocation::current());
 
     // Writes a run of characters one by one, with no line-fit rule (prompts and echo).
     void write_run(std::string_view text);

@@ -19,7 +19,7 @@ void ask(Game& game, std::string_view prompt) {
 }
 
 void ask_at(Game& game, int row, int column, std::string_view prompt,
-            std::source_location where) {
+            vorn::SourceLocation where) {
     game.screen.locate(row, column, where);
     ask(game, prompt);
 }
@@ -31,7 +31,7 @@ void pause(Game& game, int counts) {
 int roll_die(Game& game, int n) { return static_cast<int>(game.random.next() * n) + 1; }
 
 void print_at(Game& game, int row, int column, std::string_view text,
-              std::source_location where) {
+              vorn::SourceLocation where) {
     game.screen.locate(row, column, where);
     game.screen.print_text(text);
     game.screen.end_line();

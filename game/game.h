@@ -1,7 +1,7 @@
 #pragma once
 
 #include <chrono>
-#include <source_location>
+#include "base/source_location.h"
 #include <string_view>
 
 #include "console/key_queue.h"
@@ -36,14 +36,14 @@ constexpr std::chrono::microseconds pause_count{150};
 void ask(Game& game, std::string_view prompt);
 // locate, then ask.
 void ask_at(Game& game, int row, int column, std::string_view prompt,
-            std::source_location where = std::source_location::current());
+            vorn::SourceLocation where = vorn::SourceLocation::current());
 // An empty delay of `counts` counts.
 void pause(Game& game, int counts);
 // A whole number from 1 to n, each equally likely.
 int roll_die(Game& game, int n);
 // locate, print_text, end_line.
 void print_at(Game& game, int row, int column, std::string_view text,
-              std::source_location where = std::source_location::current());
+              vorn::SourceLocation where = vorn::SourceLocation::current());
 // The text rising from row 25 to row 1 at `column`, one pause(500) per row.
 void rising_line(Game& game, std::string_view text, int column);
 // clear, then `text` at (row, column) and end_line.
