@@ -39,6 +39,7 @@ public:
     // A typed line and Enter, delivered at one wait.
     void type_line(std::string_view line) { type(std::string(line) + '\r'); }
     void press(console::Key key) { script_.push_back({key}); }
+    void press_group(std::vector<console::Key> keys) { script_.push_back(std::move(keys)); }
     // Keys that arrive during the next pause, before any question reads them.
     void type_ahead(std::string_view text);
     // Called for more keys whenever the script is used up; an empty result ends the run.

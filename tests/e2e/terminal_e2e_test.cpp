@@ -154,6 +154,14 @@ TEST_F(TerminalGame, SignalsAtTheKeyWaitAndDuringARise) {
     expect_terminal_given_back();
 }
 
+TEST_F(TerminalGame, ACrashStillGivesTheTerminalBack) {
+    start();
+    ASSERT_TRUE(tmux().wait_for_text("Would You Like Color??"));
+    signal_game("SEGV");
+    EXPECT_EQ(exit_status(), 128 + 11);
+    expect_terminal_given_back();
+}
+
 TEST_F(TerminalGame, SuspendAndResumeRedrawsTheGame) {
     start_from_shell();
     to_the_map();
