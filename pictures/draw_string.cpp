@@ -14,7 +14,7 @@ namespace vorn::pictures {
 class GraphicsScreen::Interpreter {
   public:
     Interpreter(GraphicsScreen& screen, const DrawingStrings& named, std::string_view commands,
-                std::source_location where)
+                vorn::SourceLocation where)
         : screen_(screen), named_(named), commands_(commands), where_(where) {}
 
     void run(std::string_view text, int depth) {
@@ -208,17 +208,17 @@ class GraphicsScreen::Interpreter {
     GraphicsScreen& screen_;
     const DrawingStrings& named_;
     std::string_view commands_;
-    std::source_location where_;
+    vorn::SourceLocation where_;
     bool no_draw_ = false;
     bool no_move_ = false;
 };
 
-void GraphicsScreen::draw_string(std::string_view commands, std::source_location where) {
+void GraphicsScreen::draw_string(std::string_view commands, vorn::SourceLocation where) {
     draw_string(commands, DrawingStrings{}, where);
 }
 
 void GraphicsScreen::draw_string(std::string_view commands, const DrawingStrings& named,
-                                 std::source_location where) {
+                                 vorn::SourceLocation where) {
     require_graphics("draw_string(\"" + std::string(commands) + "\")", where);
     Interpreter(*this, named, commands, where).run(commands, 0);
 }

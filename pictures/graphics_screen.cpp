@@ -95,7 +95,7 @@ GraphicsScreen::~GraphicsScreen() {
     text_.set_observer(nullptr);
 }
 
-void GraphicsScreen::set_screen_mode(int mode, std::source_location where) {
+void GraphicsScreen::set_screen_mode(int mode, vorn::SourceLocation where) {
     require(mode == 0 || mode == 1, call_text("set_screen_mode", {mode}).c_str(), where);
     if (mode == 1) {
         if (mode_ != 1) {
@@ -113,7 +113,7 @@ void GraphicsScreen::set_screen_mode(int mode, std::source_location where) {
     }
 }
 
-void GraphicsScreen::set_color(int background, int palette, std::source_location where) {
+void GraphicsScreen::set_color(int background, int palette, vorn::SourceLocation where) {
     if (mode_ == 0) {
         text_.set_color(background, palette, where);
         return;
@@ -122,7 +122,7 @@ void GraphicsScreen::set_color(int background, int palette, std::source_location
 }
 
 void GraphicsScreen::set_color(int background, int palette, int text_color,
-                               std::source_location where) {
+                               vorn::SourceLocation where) {
     require_graphics(call_text("set_color", {background, palette, text_color}), where);
     picture_.set_colors(background & 0x0F, palette & 1);
     text_color_ = text_color & 3;
@@ -132,7 +132,7 @@ void GraphicsScreen::clear() {
     text_.clear();
 }
 
-void GraphicsScreen::circle(int x, int y, int radius, int color, std::source_location where) {
+void GraphicsScreen::circle(int x, int y, int radius, int color, vorn::SourceLocation where) {
     require_graphics(call_text("circle", {x, y, radius, color}), where);
     pen_ = {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
     color &= 3;
@@ -194,14 +194,14 @@ void GraphicsScreen::circle(int x, int y, int radius, int color, std::source_loc
     } while (py >= 0);
 }
 
-void GraphicsScreen::draw_line(Point from, Point to, int color, std::source_location where) {
+void GraphicsScreen::draw_line(Point from, Point to, int color, vorn::SourceLocation where) {
     require_graphics(call_text("draw_line", {from.x, from.y, to.x, to.y, color}), where);
     require(color >= 0 && color <= 3,
             call_text("draw_line", {from.x, from.y, to.x, to.y, color}).c_str(), where);
     line(from, to, color);
 }
 
-Sprite GraphicsScreen::capture_sprite(int x1, int y1, int x2, int y2, std::source_location where) {
+Sprite GraphicsScreen::capture_sprite(int x1, int y1, int x2, int y2, vorn::SourceLocation where) {
     const std::string operation = call_text("capture_sprite", {x1, y1, x2, y2});
     require_graphics(operation, where);
     pen_ = {static_cast<std::int16_t>(x1), static_cast<std::int16_t>(y1)};
@@ -219,7 +219,7 @@ Sprite GraphicsScreen::capture_sprite(int x1, int y1, int x2, int y2, std::sourc
 }
 
 void GraphicsScreen::place_sprite(const Sprite& sprite, int x, int y, PutAction action,
-                                  std::source_location where) {
+                                  vorn::SourceLocation where) {
     const std::string operation = call_text("place_sprite", {x, y});
     require_graphics(operation, where);
     pen_ = {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
@@ -270,7 +270,7 @@ void GraphicsScreen::window_scrolled() {
 }
 
 void GraphicsScreen::require_graphics(std::string_view operation,
-                                      std::source_location where) const {
+                                      vorn::SourceLocation where) const {
     if (mode_ != 1) throw FatalError(std::string(operation), where);
 }
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 #include <map>
-#include <source_location>
+#include "base/source_location.h"
 #include <string>
 #include <string_view>
 
@@ -42,38 +42,38 @@ class GraphicsScreen : private console::CellObserver {
     // Mode 1 shows the graphics screen: switching to it blanks every pixel and starts a fresh
     // 40-column text grid in light grey on black; in either case pen, draw_color and text_color
     // are reset. Mode 0 shows a fresh 40-column text screen again.
-    void set_screen_mode(int mode, std::source_location where = std::source_location::current());
+    void set_screen_mode(int mode, vorn::SourceLocation where = vorn::SourceLocation::current());
     // In mode 1 the low four bits of `background` pick the colour of colour number 0 and the
     // low bit of `palette` the colours of 1..3; in mode 0 it is the text screen's set_color.
     void set_color(int background, int palette,
-                   std::source_location where = std::source_location::current());
+                   vorn::SourceLocation where = vorn::SourceLocation::current());
     // Mode 1 only: as above, and text_color = the low two bits of `text_color`.
     void set_color(int background, int palette, int text_color,
-                   std::source_location where = std::source_location::current());
+                   vorn::SourceLocation where = vorn::SourceLocation::current());
     // Clears the text screen; in mode 1 also every pixel, and pen goes to the centre.
     void clear();
 
     void draw_string(std::string_view commands,
-                     std::source_location where = std::source_location::current());
+                     vorn::SourceLocation where = vorn::SourceLocation::current());
     // As above, with the strings that "X" commands may run.
     void draw_string(std::string_view commands, const DrawingStrings& named,
-                     std::source_location where = std::source_location::current());
+                     vorn::SourceLocation where = vorn::SourceLocation::current());
     // An ellipse outline of radius `radius` (the vertical radius scaled by `aspect`) in colour
     // `color` AND 3; pen = the centre.
     void circle(int x, int y, int radius, int color = 3,
-                std::source_location where = std::source_location::current());
+                vorn::SourceLocation where = vorn::SourceLocation::current());
     // A clipped line, both ends included.
     void draw_line(Point from, Point to, int color,
-                   std::source_location where = std::source_location::current());
+                   vorn::SourceLocation where = vorn::SourceLocation::current());
 
     // The rectangle with corners (x1, y1) and (x2, y2), in either order; pen = (x1, y1).
     Sprite capture_sprite(int x1, int y1, int x2, int y2,
-                          std::source_location where = std::source_location::current());
+                          vorn::SourceLocation where = vorn::SourceLocation::current());
     // Combines `sprite` into the screen with its top-left pixel at (x, y); pen = (x, y). The
     // whole rectangle must lie on the screen.
     void place_sprite(const Sprite& sprite, int x, int y,
                       PutAction action = PutAction::exclusive_or,
-                      std::source_location where = std::source_location::current());
+                      vorn::SourceLocation where = vorn::SourceLocation::current());
 
     int mode() const { return mode_; }
     Point pen() const { return pen_; }
@@ -90,7 +90,7 @@ class GraphicsScreen : private console::CellObserver {
     void screen_cleared() override;
     void window_scrolled() override;
 
-    void require_graphics(std::string_view operation, std::source_location where) const;
+    void require_graphics(std::string_view operation, vorn::SourceLocation where) const;
     void line(Point from, Point to, int color);
     void plot(int x, int y, int color);
     // Paints the area around `start` that is bounded by pixels of colour `border`.
