@@ -1,42 +1,12 @@
 // vorn: the game in a terminal.
 #include <clocale>
-#include <cstdio>
-#include <optional>
+#include <memory>
 
-#include "base/fatal_error.h"
-#include "game/game.h"
-#include "game/scene_runner.h"
+#include "app/program.h"
 #include "host/terminal/terminal_host.h"
-
-namespace {
-
-constexpr int status_cannot_start = 1;
-constexpr int status_fatal_error = 5;
-
-}  // namespace
 
 int main() {
     std::setlocale(LC_ALL, "");
-    std::optional<vorn::host::TerminalHost> host;
-    try {
-        host.emplace();
-    } catch (const vorn::host::StartError& error) {
-        std::fprintf(stderr, "vorn: %s\n", error.what());
-        return status_cannot_start;
-    }
-    int status = 0;
-    std::optional<vorn::FatalError> fatal;
-    try {
-        vorn::game::Game game(*host);
-        vorn::game::run_game(game);
-    } catch (const vorn::host::Shutdown& shutdown) {
-        status = shutdown.status();
-    } catch (const vorn::FatalError& error) {
-        fatal = error;
-        status = status_fatal_error;
-    }
-    // Hand the terminal back before anything is reported.
-    host.reset();
-    if (fatal) std::fprintf(stderr, "vorn: %s\n", fatal->report().c_str());
-    return status;
+    return vorn::app::run_program("vorn",
+                                  [] { return std::make_unique<vorn::host::TerminalHost>(); });
 }

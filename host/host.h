@@ -27,6 +27,12 @@ private:
     bool display_lost_;
 };
 
+// A host cannot run the game here; the message says why, in one line.
+class StartError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // The platform as the game sees it. Every member is called by the game thread only, except
 // wake(). Each wait first presents `display`, then blocks without spinning; keys that arrive
 // during any wait are appended to `keys` in order. Any wait may throw Shutdown.

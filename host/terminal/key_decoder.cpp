@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "host/cp437.h"
+#include "host/pc_keys.h"
 
 namespace vorn::host {
 
@@ -10,26 +11,19 @@ namespace {
 
 using console::Key;
 
-constexpr Key enter_key{13, 28};
-constexpr Key backspace_key{8, 14};
-constexpr Key escape_key{27, 1};
-constexpr Key tab_key{9, 15};
-
-constexpr Key no_char(std::uint8_t scan) { return Key{0, scan}; }
-
 // Final letters shared by CSI and SS3 sequences.
 std::optional<Key> letter_key(char final) {
     switch (final) {
-        case 'A': return no_char(72);  // up
-        case 'B': return no_char(80);  // down
-        case 'C': return no_char(77);  // right
-        case 'D': return no_char(75);  // left
-        case 'H': return no_char(71);  // home
-        case 'F': return no_char(79);  // end
-        case 'P': return no_char(59);  // F1
-        case 'Q': return no_char(60);  // F2
-        case 'R': return no_char(61);  // F3
-        case 'S': return no_char(62);  // F4
+        case 'A': return pc_keys::up;
+        case 'B': return pc_keys::down;
+        case 'C': return pc_keys::right;
+        case 'D': return pc_keys::left;
+        case 'H': return pc_keys::home;
+        case 'F': return pc_keys::end;
+        case 'P': return pc_keys::function_key(1);
+        case 'Q': return pc_keys::function_key(2);
+        case 'R': return pc_keys::function_key(3);
+        case 'S': return pc_keys::function_key(4);
         default: return std::nullopt;
     }
 }
@@ -38,25 +32,25 @@ std::optional<Key> letter_key(char final) {
 std::optional<Key> tilde_key(int n) {
     switch (n) {
         case 1:
-        case 7: return no_char(71);  // home
-        case 2: return no_char(82);  // insert
-        case 3: return no_char(83);  // delete
+        case 7: return pc_keys::home;
+        case 2: return pc_keys::insert;
+        case 3: return pc_keys::del;
         case 4:
-        case 8: return no_char(79);  // end
-        case 5: return no_char(73);  // page up
-        case 6: return no_char(81);  // page down
-        case 23: return no_char(133);  // F11
-        case 24: return no_char(134);  // F12
+        case 8: return pc_keys::end;
+        case 5: return pc_keys::page_up;
+        case 6: return pc_keys::page_down;
+        case 23: return pc_keys::function_key(11);
+        case 24: return pc_keys::function_key(12);
         default: break;
     }
-    if (n >= 11 && n <= 15) return no_char(static_cast<std::uint8_t>(59 + n - 11));  // F1-F5
-    if (n >= 17 && n <= 21) return no_char(static_cast<std::uint8_t>(64 + n - 17));  // F6-F10
+    if (n >= 11 && n <= 15) return pc_keys::function_key(n - 10);  // F1-F5
+    if (n >= 17 && n <= 21) return pc_keys::function_key(n - 11);  // F6-F10
     return std::nullopt;
 }
 
 // Keypad keys in application mode, sent as SS3 and a letter.
 std::optional<Key> keypad_key(char final) {
-    if (final == 'M') return enter_key;
+    if (final == 'M') return pc_keys::enter;
     if (final >= 'p' && final <= 'y') return Key{static_cast<std::uint8_t>('0' + final - 'p'), 0};
     switch (final) {
         case 'j': return Key{'*', 0};
@@ -69,7 +63,7 @@ std::optional<Key> keypad_key(char final) {
 }
 
 std::optional<Key> csi_key(std::string_view body, char final) {
-    if (final == 'Z') return no_char(15);  // shift-tab
+    if (final == 'Z') return pc_keys::back_tab;
     if (final != '~') return letter_key(final);
     int n = 0;
     const auto [end, error] = std::from_chars(body.data(), body.data() + body.size(), n);
@@ -87,7 +81,7 @@ void KeyDecoder::feed(std::uint8_t byte, std::vector<Key>& out) {
                 return;
             }
             // Esc followed at once by something else: the Esc key, then that.
-            out.push_back(escape_key);
+            out.push_back(pc_keys::escape);
             length_ = 0;
             feed_plain(byte, out);
             return;
@@ -130,7 +124,7 @@ void KeyDecoder::feed(std::uint8_t byte, std::vector<Key>& out) {
 }
 
 void KeyDecoder::timeout(std::vector<Key>& out) {
-    if (length_ == 1) out.push_back(escape_key);
+    if (length_ == 1) out.push_back(pc_keys::escape);
     length_ = 0;
     utf8_left_ = 0;
 }
@@ -144,7 +138,7 @@ void KeyDecoder::finish_sequence(std::vector<Key>& out) {
         key = keypad_key(final);
     } else if (sequence.size() == 4 && sequence[2] == '[') {
         if (final >= 'A' && final <= 'E')
-            key = no_char(static_cast<std::uint8_t>(59 + final - 'A'));  // F1-F5
+            key = pc_keys::function_key(final - 'A' + 1);  // F1-F5
     } else {
         key = csi_key(sequence.substr(2, sequence.size() - 3), final);
     }
@@ -156,11 +150,11 @@ void KeyDecoder::feed_plain(std::uint8_t byte, std::vector<Key>& out) {
         length_ = 0;
         append(byte);
     } else if (byte == '\r' || byte == '\n') {
-        out.push_back(enter_key);
+        out.push_back(pc_keys::enter);
     } else if (byte == 0x08 || byte == 0x7f) {
-        out.push_back(backspace_key);
+        out.push_back(pc_keys::backspace);
     } else if (byte == '\t') {
-        out.push_back(tab_key);
+        out.push_back(pc_keys::tab);
     } else if (byte < 0x80) {
         out.push_back(Key{byte, 0});
     } else if (byte >= 0xC2 && byte <= 0xDF) {

@@ -1,38 +1,23 @@
 #include "host/terminal/signals.h"
 
 #include <array>
-#include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <stdexcept>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace vorn::host {
 
 namespace {
 
-constexpr std::array caught = {SIGINT, SIGTERM, SIGHUP, SIGWINCH};
 constexpr std::array fatal = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
 
-// Signal handlers can reach only static storage; these belong to the one live SignalPipe and
-// CrashRestore.
-int pipe_fds[2] = {-1, -1};
-std::array<struct sigaction, caught.size()> previous_caught{};
-
+// Signal handlers can reach only static storage; these belong to the one live CrashRestore.
 termios crash_modes{};
 std::array<char, 256> crash_leave{};
 std::size_t crash_leave_length = 0;
 int crash_stderr = -1;
 std::array<struct sigaction, fatal.size()> previous_fatal{};
-
-extern "C" void on_caught(int signal_number) {
-    const int saved = errno;
-    const auto byte = static_cast<unsigned char>(signal_number);
-    [[maybe_unused]] const ssize_t written = write(pipe_fds[1], &byte, 1);
-    errno = saved;
-}
 
 extern "C" void on_fatal(int signal_number) {
     tcsetattr(STDIN_FILENO, TCSANOW, &crash_modes);
@@ -43,40 +28,7 @@ extern "C" void on_fatal(int signal_number) {
     raise(signal_number);
 }
 
-void set_flags(int fd, int flags) {
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | flags);
-    fcntl(fd, F_SETFD, FD_CLOEXEC);
-}
-
 }  // namespace
-
-SignalPipe::SignalPipe() {
-    if (pipe(pipe_fds) != 0) throw std::runtime_error("cannot make the signal pipe");
-    set_flags(pipe_fds[0], O_NONBLOCK);
-    set_flags(pipe_fds[1], O_NONBLOCK);
-    struct sigaction action {};
-    action.sa_handler = on_caught;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (std::size_t i = 0; i < caught.size(); ++i)
-        sigaction(caught[i], &action, &previous_caught[i]);
-}
-
-SignalPipe::~SignalPipe() {
-    for (std::size_t i = 0; i < caught.size(); ++i)
-        sigaction(caught[i], &previous_caught[i], nullptr);
-    close(pipe_fds[0]);
-    close(pipe_fds[1]);
-    pipe_fds[0] = pipe_fds[1] = -1;
-}
-
-int SignalPipe::fd() const { return pipe_fds[0]; }
-
-std::optional<int> SignalPipe::take() {
-    unsigned char byte = 0;
-    if (read(pipe_fds[0], &byte, 1) == 1) return byte;
-    return std::nullopt;
-}
 
 CrashRestore::CrashRestore(const termios& modes, std::string leave, int stderr_fd) {
     crash_modes = modes;

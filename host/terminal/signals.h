@@ -1,26 +1,10 @@
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include <termios.h>
 
 namespace vorn::host {
-
-// Owns SIGINT, SIGTERM, SIGHUP and SIGWINCH while it lives: their handlers only write the signal
-// number to a pipe, which the host's waits watch. The previous handlers come back on
-// destruction.
-class SignalPipe {
-public:
-    SignalPipe();
-    ~SignalPipe();
-    SignalPipe(const SignalPipe&) = delete;
-    SignalPipe& operator=(const SignalPipe&) = delete;
-
-    int fd() const;
-    // The next signal caught and not yet taken, without waiting.
-    std::optional<int> take();
-};
 
 // While it lives, a fatal signal (a crash, SIGQUIT) first puts the terminal back into `modes`,
 // writes `leave` (the sequence that ends the full-screen mode) and brings stderr back to

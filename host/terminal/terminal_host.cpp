@@ -25,6 +25,8 @@
 #include "console/key_queue.h"
 #include "console/text_screen.h"
 #include "host/cp437.h"
+#include "host/local_time.h"
+#include "host/signal_pipe.h"
 #include "host/terminal/color_map.h"
 #include "host/terminal/graphics_paint.h"
 #include "host/terminal/held_stderr.h"
@@ -62,8 +64,6 @@ void check_terminal() {
 }
 
 }  // namespace
-
-StartError::StartError(const std::string& what) : std::runtime_error(what) {}
 
 struct TerminalHost::State {
     State();
@@ -359,13 +359,6 @@ void TerminalHost::wake() noexcept {
     [[maybe_unused]] const ssize_t written = write(state_->wake_fd, &one, sizeof one);
 }
 
-double TerminalHost::seconds_since_midnight() {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    tm local{};
-    localtime_r(&now.tv_sec, &local);
-    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
-           static_cast<double>(now.tv_nsec) / 1e9;
-}
+double TerminalHost::seconds_since_midnight() { return local_seconds_since_midnight(); }
 
 }  // namespace vorn::host

@@ -1,18 +1,10 @@
 #pragma once
 
 #include <memory>
-#include <stdexcept>
-#include <string>
 
 #include "host/host.h"
 
 namespace vorn::host {
-
-// The terminal cannot run the game; the message says why, in one line.
-class StartError : public std::runtime_error {
-public:
-    explicit StartError(const std::string& what);
-};
 
 // The game in a real terminal through ncursesw.
 class TerminalHost : public Host {

@@ -1,0 +1,65 @@
+#include "host/signal_pipe.h"
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace vorn::host {
+
+namespace {
+
+constexpr std::array caught = {SIGINT, SIGTERM, SIGHUP, SIGWINCH};
+
+// Signal handlers can reach only static storage; these belong to the one live SignalPipe.
+int pipe_fds[2] = {-1, -1};
+std::array<struct sigaction, caught.size()> previous_caught{};
+
+extern "C" void on_caught(int signal_number) {
+    const int saved = errno;
+    const auto byte = static_cast<unsigned char>(signal_number);
+    [[maybe_unused]] const ssize_t written = write(pipe_fds[1], &byte, 1);
+    errno = saved;
+}
+
+void set_flags(int fd, int flags) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | flags);
+    fcntl(fd, F_SETFD, FD_CLOEXEC);
+}
+
+}  // namespace
+
+SignalPipe::SignalPipe() {
+    if (pipe(pipe_fds) != 0) throw std::runtime_error("cannot make the signal pipe");
+    set_flags(pipe_fds[0], O_NONBLOCK);
+    set_flags(pipe_fds[1], O_NONBLOCK);
+    struct sigaction action {};
+    action.sa_handler = on_caught;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (std::size_t i = 0; i < caught.size(); ++i)
+        sigaction(caught[i], &action, &previous_caught[i]);
+}
+
+SignalPipe::~SignalPipe() {
+    for (std::size_t i = 0; i < caught.size(); ++i)
+        sigaction(caught[i], &previous_caught[i], nullptr);
+    close(pipe_fds[0]);
+    close(pipe_fds[1]);
+    pipe_fds[0] = pipe_fds[1] = -1;
+}
+
+int SignalPipe::fd() const {
+    return pipe_fds[0];
+}
+
+std::optional<int> SignalPipe::take() {
+    unsigned char byte = 0;
+    if (read(pipe_fds[0], &byte, 1) == 1) return byte;
+    return std::nullopt;
+}
+
+}  // namespace vorn::host
