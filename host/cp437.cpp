@@ -70,4 +70,41 @@ std::optional<std::uint8_t> cp437_code(char32_t code_point) {
     return it->second;
 }
 
+std::vector<std::uint8_t> cp437_codes(std::string_view utf8) {
+    std::vector<std::uint8_t> codes;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const auto lead = static_cast<std::uint8_t>(utf8[at++]);
+        // The number of continuation bytes, the lead's payload and the least value that
+        // needs this many bytes (a longer encoding is malformed).
+        int follow = 0;
+        char32_t value = lead;
+        char32_t least = 0;
+        if (lead >= 0xF0 && lead <= 0xF4) {
+            follow = 3;
+            value = lead & 0x07;
+            least = 0x10000;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            follow = 2;
+            value = lead & 0x0F;
+            least = 0x800;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            follow = 1;
+            value = lead & 0x1F;
+            least = 0x80;
+        } else if (lead >= 0x80) {
+            continue;
+        }
+        bool whole = true;
+        for (; follow > 0 && whole; --follow) {
+            whole = at < utf8.size() && (static_cast<std::uint8_t>(utf8[at]) & 0xC0) == 0x80;
+            if (whole) value = (value << 6) | (static_cast<std::uint8_t>(utf8[at++]) & 0x3F);
+        }
+        const bool valid =
+            whole && value >= least && value <= 0x10FFFF && !(value >= 0xD800 && value <= 0xDFFF);
+        if (!valid) continue;
+        if (const auto code = cp437_code(value)) codes.push_back(*code);
+    }
+    return codes;
+}
+
 }  // namespace vorn::host

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 namespace vorn::host {
 
@@ -11,5 +13,9 @@ char32_t cp437_glyph(std::uint8_t code);
 
 // The PC character code of a typed Unicode character, where the PC character set has one.
 std::optional<std::uint8_t> cp437_code(char32_t code_point);
+
+// The PC character codes of the characters of a UTF-8 text, in order. Characters with no PC code
+// and malformed sequences are left out.
+std::vector<std::uint8_t> cp437_codes(std::string_view utf8);
 
 }  // namespace vorn::host

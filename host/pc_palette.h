@@ -7,6 +7,8 @@ namespace vorn::host {
 
 struct Rgb {
     std::uint8_t r, g, b;
+
+    friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
 // The sixteen colours of the PC text palette, by colour number.

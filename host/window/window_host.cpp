@@ -1,0 +1,359 @@
+#include "host/window/window_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/key_queue.h"
+#include "host/local_time.h"
+#include "host/window/event_relay.h"
+#include "host/window/frame.h"
+#include "host/window/key_script.h"
+#include "host/window/placement.h"
+#include "host/window/window_keys.h"
+#include "pictures/graphics_screen.h"
+
+namespace vorn::host {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Closing the window ends the run as Ctrl-C ends it in a terminal: status 128 + SIGINT.
+constexpr int closed_status = 128 + SIGINT;
+// Enlarged frames stay within this many pixels a side, whatever the renderer allows.
+constexpr int max_enlarged = 8192;
+// The window's size is a whole multiple of this 4:3 unit.
+constexpr int unit_width = 320;
+constexpr int unit_height = 240;
+
+struct SdlDeleter {
+    void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+    void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+};
+template <typename T>
+using SdlPtr = std::unique_ptr<T, SdlDeleter>;
+
+std::string sdl_error(const std::string& what) {
+    return what + ": " + SDL_GetError();
+}
+
+// SDL's video and events while it lives. SDL installs no signal handlers of its own, so that the
+// program's handlers can tell a signal from the close button; the screen saver stays allowed,
+// since a player may leave the game waiting at a question for a long time.
+class SdlVideo {
+  public:
+    SdlVideo() {
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+        if (SDL_InitSubSystem(subsystems) != 0)
+            throw StartError(sdl_error("cannot start SDL video"));
+    }
+    ~SdlVideo() {
+        SDL_QuitSubSystem(subsystems);
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    }
+    SdlVideo(const SdlVideo&) = delete;
+    SdlVideo& operator=(const SdlVideo&) = delete;
+
+  private:
+    static constexpr Uint32 subsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+};
+
+// The largest multiple of the 4:3 unit, up to three, that leaves a tenth of the screen free.
+int window_scale() {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 2;
+    const int fits = std::min(usable.w * 9 / 10 / unit_width, usable.h * 9 / 10 / unit_height);
+    return std::clamp(fits, 1, 3);
+}
+
+SdlPtr<SDL_Texture> frame_texture(SDL_Renderer* renderer, int width) {
+    SdlPtr<SDL_Texture> texture(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB24,
+                                                  SDL_TEXTUREACCESS_STREAMING, width,
+                                                  pictures::Picture::height));
+    if (!texture) throw StartError(sdl_error("cannot make a texture"));
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeNearest);
+    return texture;
+}
+
+}  // namespace
+
+struct WindowHost::State {
+    State();
+    ~State();
+
+    // Shows `display` unless the window already shows it as it looks now. Returns the parts of
+    // it that blink.
+    Blinking draw(const Display& display);
+    void show();
+    // Draws the frame into `enlarged`, made or remade at the placement's size. False when the
+    // renderer cannot.
+    bool enlarge(const Placement& placement);
+    // Handles events until `done()` holds or `deadline` passes. A key wait gives the next
+    // group of the test script, if any, when no key is queued.
+    void wait(const Display& display, console::KeyQueue& keys,
+              std::optional<Clock::time_point> deadline, const std::function<bool()>& done,
+              bool key_wait);
+    void handle(const SDL_Event& event, console::KeyQueue& keys);
+    void toggle_fullscreen();
+    void write_snapshot();
+
+    SdlVideo video;
+    EventRelay relay;
+    SdlPtr<SDL_Window> window;
+    SdlPtr<SDL_Renderer> renderer;
+    SdlPtr<SDL_Texture> wide_texture;    // 640 x 200, for 80 columns of text
+    SdlPtr<SDL_Texture> narrow_texture;  // 320 x 200, for the graphics screen and 40 columns
+    SdlPtr<SDL_Texture> enlarged;
+    int enlarged_width = 0;
+    int enlarged_height = 0;
+    bool targets = false;
+    int max_size = max_enlarged;
+    std::deque<std::vector<SDL_Event>> script;
+    std::optional<std::string> snapshot_path;
+    Clock::time_point blink_start = Clock::now();
+
+    Frame frame;
+    bool shown_graphics = false;
+    std::uint64_t shown_revision = 0;
+    BlinkPhase shown_phase;
+    bool frame_made = false;
+    bool window_stale = true;
+};
+
+WindowHost::State::State() {
+    const int scale = window_scale();
+    window.reset(SDL_CreateWindow("Vorn", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  unit_width * scale, unit_height * scale,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!window) throw StartError(sdl_error("cannot open a window"));
+    SDL_SetWindowMinimumSize(window.get(), unit_width, unit_height);
+    renderer.reset(SDL_CreateRenderer(window.get(), -1, 0));
+    if (!renderer) throw StartError(sdl_error("cannot draw in the window"));
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer.get(), &info) == 0) {
+        targets = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+        for (const int limit : {info.max_texture_width, info.max_texture_height})
+            if (limit > 0) max_size = std::min(max_size, limit);
+    }
+    wide_texture = frame_texture(renderer.get(), 2 * pictures::Picture::width);
+    narrow_texture = frame_texture(renderer.get(), pictures::Picture::width);
+    if (const char* text = std::getenv("VORN_WINDOW_SCRIPT"))
+        for (std::vector<SDL_Event>& group : parse_key_script(text))
+            script.push_back(group);
+    if (const char* path = std::getenv("VORN_WINDOW_SNAPSHOT")) snapshot_path = path;
+    SDL_StartTextInput();
+}
+
+WindowHost::State::~State() {
+    write_snapshot();
+}
+
+Blinking WindowHost::State::draw(const Display& display) {
+    const Blinking parts = blinking_parts(display);
+    const BlinkPhase phase = visible_phase(blink_phase(Clock::now() - blink_start), parts);
+    const bool graphics = display.graphics != nullptr;
+    const std::uint64_t revision =
+        graphics ? display.graphics->picture().revision() : display.text.revision();
+    const bool changed = !frame_made || graphics != shown_graphics || revision != shown_revision ||
+                         phase != shown_phase;
+    if (changed) {
+        frame = render_display(display, phase);
+        frame_made = true;
+        shown_graphics = graphics;
+        shown_revision = revision;
+        shown_phase = phase;
+    }
+    if (changed || window_stale) show();
+    return parts;
+}
+
+void WindowHost::State::show() {
+    window_stale = false;
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer.get(), &width, &height);
+    const Placement placement = place_frame(frame.width, frame.height, width, height, max_size);
+    SDL_Texture* source =
+        frame.width == 2 * pictures::Picture::width ? wide_texture.get() : narrow_texture.get();
+    SDL_UpdateTexture(source, nullptr, frame.pixels.data(),
+                      frame.width * static_cast<int>(sizeof(Rgb)));
+    if (enlarge(placement)) source = enlarged.get();
+    SDL_SetRenderTarget(renderer.get(), nullptr);
+    SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, SDL_ALPHA_OPAQUE);
+    SDL_RenderClear(renderer.get());
+    const SDL_Rect area{placement.area.x, placement.area.y, placement.area.width,
+                        placement.area.height};
+    SDL_RenderCopy(renderer.get(), source, nullptr, &area);
+    SDL_RenderPresent(renderer.get());
+}
+
+bool WindowHost::State::enlarge(const Placement& placement) {
+    if (!targets) return false;
+    const int width = frame.width * placement.scale_x;
+    const int height = frame.height * placement.scale_y;
+    if (!enlarged || width != enlarged_width || height != enlarged_height) {
+        enlarged.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGB888,
+                                         SDL_TEXTUREACCESS_TARGET, width, height));
+        if (!enlarged) return false;
+        SDL_SetTextureScaleMode(enlarged.get(), SDL_ScaleModeLinear);
+        enlarged_width = width;
+        enlarged_height = height;
+    }
+    SDL_Texture* source =
+        frame.width == 2 * pictures::Picture::width ? wide_texture.get() : narrow_texture.get();
+    if (SDL_SetRenderTarget(renderer.get(), enlarged.get()) != 0) return false;
+    SDL_RenderCopy(renderer.get(), source, nullptr, nullptr);
+    return true;
+}
+
+void WindowHost::State::wait(const Display& display, console::KeyQueue& keys,
+                             std::optional<Clock::time_point> deadline,
+                             const std::function<bool()>& done, bool key_wait) {
+    for (;;) {
+        const Blinking parts = draw(display);
+        if (done()) return;
+        const auto now = Clock::now();
+        if (deadline && now >= *deadline) return;
+        SDL_Event event{};
+        if (key_wait && !script.empty()) {
+            while (SDL_PollEvent(&event) == 1)
+                handle(event, keys);
+            if (keys.empty()) {
+                for (SDL_Event& scripted : script.front())
+                    SDL_PushEvent(&scripted);
+                script.pop_front();
+            }
+            continue;
+        }
+        std::optional<Clock::duration> timeout;
+        if (deadline) timeout = *deadline - now;
+        if (parts.any()) {
+            const Clock::duration blink = until_blink_change(now - blink_start, parts);
+            timeout = timeout ? std::min(*timeout, blink) : blink;
+        }
+        // Rounded up, so that the wait does not end just before its time and go round again.
+        const int milliseconds =
+            timeout
+                ? static_cast<int>(std::clamp<std::int64_t>(
+                      std::chrono::ceil<std::chrono::milliseconds>(*timeout).count(), 1, INT_MAX))
+                : -1;
+        if (SDL_WaitEventTimeout(&event, milliseconds) == 1) {
+            handle(event, keys);
+            while (SDL_PollEvent(&event) == 1)
+                handle(event, keys);
+        }
+    }
+}
+
+void WindowHost::State::handle(const SDL_Event& event, console::KeyQueue& keys) {
+    switch (event.type) {
+        case SDL_QUIT:
+            throw Shutdown(closed_status);
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    throw Shutdown(closed_status);
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    window_stale = true;
+                    break;
+                default:
+                    break;
+            }
+            return;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            window_stale = true;
+            return;
+        case SDL_TEXTINPUT:
+            for (const console::Key key : keys_of_text(event.text.text))
+                keys.push(key);
+            return;
+        case SDL_KEYDOWN: {
+            const Press press = interpret_press(event.key.keysym.sym, event.key.keysym.mod);
+            if (press.action == Press::Action::key) keys.push(press.key);
+            if (press.action == Press::Action::toggle_fullscreen && event.key.repeat == 0)
+                toggle_fullscreen();
+            return;
+        }
+        default:
+            break;
+    }
+    if (event.type == relay.event_type()) {
+        if (const auto signal_number = relay.received()) throw Shutdown(128 + *signal_number);
+    }
+}
+
+void WindowHost::State::toggle_fullscreen() {
+    const bool full = (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    window_stale = true;
+}
+
+void WindowHost::State::write_snapshot() {
+    if (!snapshot_path || !frame_made) return;
+    Frame image = frame;
+    if (enlarged && SDL_SetRenderTarget(renderer.get(), enlarged.get()) == 0) {
+        Frame read{enlarged_width, enlarged_height,
+                   std::vector<Rgb>(static_cast<std::size_t>(enlarged_width * enlarged_height))};
+        if (SDL_RenderReadPixels(renderer.get(), nullptr, SDL_PIXELFORMAT_RGB24, read.pixels.data(),
+                                 enlarged_width * static_cast<int>(sizeof(Rgb))) == 0)
+            image = std::move(read);
+        SDL_SetRenderTarget(renderer.get(), nullptr);
+    }
+    // Written whole and then renamed, so that a reader never sees half an image.
+    const std::string part = *snapshot_path + ".part";
+    if (write_ppm(image, part)) std::rename(part.c_str(), snapshot_path->c_str());
+}
+
+WindowHost::WindowHost() : state_(std::make_unique<State>()) {}
+
+WindowHost::~WindowHost() = default;
+
+void WindowHost::present(const Display& display) {
+    state_->draw(display);
+}
+
+void WindowHost::wait_for_key(const Display& display, console::KeyQueue& keys) {
+    if (!keys.empty()) return;
+    state_->draw(display);
+    state_->write_snapshot();
+    state_->wait(
+        display, keys, std::nullopt, [&keys] { return !keys.empty(); }, true);
+}
+
+void WindowHost::sleep(const Display& display, std::chrono::microseconds duration,
+                       console::KeyQueue& keys) {
+    state_->wait(
+        display, keys, Clock::now() + duration, [] { return false; }, false);
+}
+
+void WindowHost::wait_for_sound(const Display& display, console::KeyQueue& keys,
+                                const std::function<bool()>& ready) {
+    state_->wait(display, keys, std::nullopt, ready, false);
+}
+
+void WindowHost::wake() noexcept {
+    state_->relay.wake();
+}
+
+double WindowHost::seconds_since_midnight() {
+    return local_seconds_since_midnight();
+}
+
+}  // namespace vorn::host
