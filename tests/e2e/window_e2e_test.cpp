@@ -1,0 +1,190 @@
+// The built vorn-window under SDL's offscreen video driver and disk audio: keys given as SDL
+// events through VORN_WINDOW_SCRIPT, the picture read back through VORN_WINDOW_SNAPSHOT.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <thread>
+
+#include "../window_support.h"
+
+extern char** environ;
+
+namespace vorn::host {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using window_testing::first_difference;
+using window_testing::read_ppm;
+using window_testing::screen_after;
+using window_testing::shrink;
+
+const std::string to_the_map = "N{Return}|N{Return}|n{Return}";
+
+// One run of the window program in a directory of its own.
+class WindowRun {
+  public:
+    explicit WindowRun(const std::string& script,
+                       const std::map<std::string, std::string>& extra = {}) {
+        char pattern[] = "/tmp/vorn-window-e2e-XXXXXX";
+        dir_ = mkdtemp(pattern);
+        std::map<std::string, std::string> variables = {
+            {"SDL_VIDEODRIVER", "offscreen"},
+            {"SDL_AUDIODRIVER", "disk"},
+            {"SDL_DISKAUDIOFILE", (dir_ / "audio.raw").string()},
+            {"VORN_WINDOW_SCRIPT", script},
+            {"VORN_WINDOW_SNAPSHOT", snapshot_path()},
+        };
+        for (const auto& [name, value] : extra)
+            variables[name] = value;
+        std::vector<std::string> settings;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            const std::string setting = *entry;
+            if (variables.count(setting.substr(0, setting.find('='))) == 0)
+                settings.push_back(setting);
+        }
+        for (const auto& [name, value] : variables)
+            settings.push_back(name + "=" + value);
+        std::vector<char*> envp;
+        for (std::string& setting : settings)
+            envp.push_back(setting.data());
+        envp.push_back(nullptr);
+        const std::string errors = (dir_ / "stderr").string();
+        pid_ = fork();
+        if (pid_ == 0) {
+            const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(fd, STDERR_FILENO);
+            const char* binary = VORN_WINDOW_BINARY;
+            char* const argv[] = {const_cast<char*>(binary), nullptr};
+            execve(binary, argv, envp.data());
+            _exit(127);
+        }
+    }
+    ~WindowRun() {
+        if (!status_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        fs::remove_all(dir_);
+    }
+    WindowRun(const WindowRun&) = delete;
+    WindowRun& operator=(const WindowRun&) = delete;
+
+    // The exit status, 128 + the signal for a death by signal; -1 if it does not end in time.
+    int status(std::chrono::seconds limit = 60s) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!status_ && std::chrono::steady_clock::now() < end) {
+            int raw = 0;
+            if (waitpid(pid_, &raw, WNOHANG) == pid_) {
+                status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+            } else {
+                std::this_thread::sleep_for(20ms);
+            }
+        }
+        return status_.value_or(-1);
+    }
+    void signal(int number) const { kill(pid_, number); }
+    std::string snapshot_path() const { return (dir_ / "window.ppm").string(); }
+    std::string errors() const {
+        std::ifstream in(dir_ / "stderr");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    // The frame the window shows at its own size, from the last snapshot; empty when there is
+    // none yet or it is not a whole-number enlargement of a frame of `width` x 200.
+    std::optional<Frame> shown(int width = 640) const {
+        const auto image = read_ppm(snapshot_path());
+        if (!image) return std::nullopt;
+        return shrink(*image, width, 200);
+    }
+    // Waits until the window shows `expected` at a wait for a key.
+    bool shows(const Frame& expected, std::chrono::seconds limit = 60s) const {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            if (shown(expected.width) == expected) return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+
+  private:
+    fs::path dir_;
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+};
+
+Frame frame_after(const std::vector<std::string>& keys) {
+    return render_text(screen_after(keys), {});
+}
+
+// Where `shown` differs from the screen after `keys` with the cursor mark in either phase of its
+// blink, as first_difference tells it; empty when it matches one of them.
+std::string difference_after(const Frame& shown, const std::vector<std::string>& keys) {
+    const console::TextScreen screen = screen_after(keys);
+    const std::string lit = first_difference(shown, render_text(screen, {true, true}));
+    if (lit.empty()) return lit;
+    return first_difference(shown, render_text(screen, {true, false})).empty() ? "" : lit;
+}
+
+TEST(WindowProgram, KeysToTheMapThenTheCloseButtonEndsWith130) {
+    WindowRun run(to_the_map + "|{close}");
+    EXPECT_EQ(run.status(), 130) << run.errors();
+    const auto shown = run.shown();
+    ASSERT_TRUE(shown.has_value()) << "no whole-number enlargement of a 640 x 200 frame";
+    EXPECT_EQ(first_difference(*shown, frame_after({"N\r", "N\r", "n\r"})), "");
+}
+
+TEST(WindowProgram, SignalsAtTheMapEndWith128PlusTheSignal) {
+    const Frame map = frame_after({"N\r", "N\r", "n\r"});
+    for (const auto& [number, status] :
+         {std::pair{SIGTERM, 143}, std::pair{SIGINT, 130}, std::pair{SIGHUP, 129}}) {
+        SCOPED_TRACE(number);
+        WindowRun run(to_the_map);
+        ASSERT_TRUE(run.shows(map)) << run.errors();
+        run.signal(number);
+        EXPECT_EQ(run.status(), status) << run.errors();
+    }
+}
+
+TEST(WindowProgram, EditingKeysTextAndAltEnterReachTheGameOnceEach) {
+    // Esc clears "x", Backspace takes back "z", Alt+Enter only switches to full screen, and the
+    // keypad's Enter answers "N". At the next question a typed "é" shows as its PC character.
+    WindowRun run("x{Escape}Nz{Backspace}{alt+Return}{Keypad Enter}|\xC3\xA9|{close}");
+    EXPECT_EQ(run.status(), 130) << run.errors();
+    const auto shown = run.shown();
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(difference_after(*shown, {"N\r", "\x82"}), "");
+}
+
+TEST(WindowProgram, QuittingFromTheMapEndsWith0) {
+    WindowRun run(to_the_map + "|Q|y{Return}");
+    EXPECT_EQ(run.status(), 0) << run.errors();
+    // The farewell is never waited at, so the quit question is the last picture shown.
+    const auto shown = run.shown();
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(difference_after(*shown, {"N\r", "N\r", "n\r", "Q"}), "");
+}
+
+TEST(WindowProgram, NoDisplayIsOneLineAndNonZero) {
+    WindowRun run("", {{"SDL_VIDEODRIVER", "no-such-driver"}});
+    const int status = run.status();
+    EXPECT_NE(status, 0);
+    EXPECT_NE(status, -1);
+    const std::string errors = run.errors();
+    EXPECT_EQ(errors.rfind("vorn-window: ", 0), 0U) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+}
+
+}  // namespace
+}  // namespace vorn::host
