@@ -5,9 +5,9 @@ set -euo pipefail
 
 packages=(
     build-essential cmake pkg-config
-    libncurses-dev libsdl2-dev
+    libncurses-dev libsdl2-dev libx11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    tmux clang libclang-rt-14-dev
+    tmux xvfb clang libclang-rt-14-dev
 )
 
 missing=()
