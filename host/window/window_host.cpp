@@ -47,16 +47,30 @@ std::string sdl_error(const std::string& what) {
     return what + ": " + SDL_GetError();
 }
 
+bool set(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0';
+}
+
 // SDL's video and events while it lives. SDL installs no signal handlers of its own, so that the
 // program's handlers can tell a signal from the close button; the screen saver stays allowed,
-// since a player may leave the game waiting at a question for a long time.
+// since a player may leave the game waiting at a question for a long time. Without a display
+// SDL would fall back on drawing nowhere, and the game would run unseen: that is refused unless
+// SDL_VIDEODRIVER asks for a driver by name.
 class SdlVideo {
   public:
     SdlVideo() {
+        const bool chosen = set("SDL_VIDEODRIVER");
+        if (!chosen && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) throw StartError(no_display);
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         if (SDL_InitSubSystem(subsystems) != 0)
             throw StartError(sdl_error("cannot start SDL video"));
+        const std::string driver = SDL_GetCurrentVideoDriver();
+        if (!chosen && (driver == "offscreen" || driver == "dummy")) {
+            SDL_QuitSubSystem(subsystems);
+            throw StartError(no_display);
+        }
     }
     ~SdlVideo() {
         SDL_QuitSubSystem(subsystems);
@@ -67,6 +81,7 @@ class SdlVideo {
 
   private:
     static constexpr Uint32 subsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+    static constexpr const char* no_display = "no display to open a window on";
 };
 
 // The largest multiple of the 4:3 unit, up to three, that leaves a tenth of the screen free.

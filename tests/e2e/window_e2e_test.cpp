@@ -34,6 +34,7 @@ const std::string to_the_map = "N{Return}|N{Return}|n{Return}";
 // One run of the window program in a directory of its own.
 class WindowRun {
   public:
+    // `extra` adds to the environment, or removes a variable given an empty value.
     explicit WindowRun(const std::string& script,
                        const std::map<std::string, std::string>& extra = {}) {
         char pattern[] = "/tmp/vorn-window-e2e-XXXXXX";
@@ -176,14 +177,19 @@ TEST(WindowProgram, QuittingFromTheMapEndsWith0) {
     EXPECT_EQ(difference_after(*shown, {"N\r", "N\r", "n\r", "Q"}), "");
 }
 
-TEST(WindowProgram, NoDisplayIsOneLineAndNonZero) {
-    WindowRun run("", {{"SDL_VIDEODRIVER", "no-such-driver"}});
-    const int status = run.status();
-    EXPECT_NE(status, 0);
-    EXPECT_NE(status, -1);
-    const std::string errors = run.errors();
-    EXPECT_EQ(errors.rfind("vorn-window: ", 0), 0U) << errors;
-    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+TEST(WindowProgram, NoDisplayIsOneLineAndStatus1) {
+    const std::vector<std::map<std::string, std::string>> cases = {
+        {{"SDL_VIDEODRIVER", "no-such-driver"}},
+        // SDL would fall back on drawing nowhere; the game must not run unseen.
+        {{"SDL_VIDEODRIVER", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}},
+    };
+    for (const auto& environment : cases) {
+        WindowRun run("", environment);
+        EXPECT_EQ(run.status(10s), 1);
+        const std::string errors = run.errors();
+        EXPECT_EQ(errors.rfind("vorn-window: ", 0), 0U) << errors;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    }
 }
 
 }  // namespace
