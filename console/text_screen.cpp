@@ -23,7 +23,7 @@ void TextScreen::clear() {
     column_ = 1;
     wrap_pending_ = false;
     ++revision_;
-    if (observer_) observer_->screen_cleared();
+    if (observer_.observer) observer_.observer->screen_cleared();
 }
 
 void TextScreen::locate(int row, int column, vorn::SourceLocation where) {
@@ -111,7 +111,7 @@ void TextScreen::rub_out() {
     const TextCell blank{' ', attribute_};
     cells_[index(row_, column_)] = blank;
     ++revision_;
-    if (observer_) observer_->cell_written(row_, column_, blank);
+    if (observer_.observer) observer_.observer->cell_written(row_, column_, blank);
 }
 
 void TextScreen::show_cursor(bool shown) {
@@ -138,7 +138,7 @@ void TextScreen::write_char(std::uint8_t character, bool more_follow) {
     const TextCell written{character, attribute_};
     cells_[index(row_, column_)] = written;
     ++revision_;
-    if (observer_) observer_->cell_written(row_, column_, written);
+    if (observer_.observer) observer_.observer->cell_written(row_, column_, written);
     if (++column_ <= width_) return;
     if (row_ < window_bottom) {
         ++row_;
@@ -159,7 +159,7 @@ void TextScreen::scroll_window() {
     std::copy(row_start(2), row_start(window_bottom + 1), row_start(1));
     std::fill(row_start(window_bottom), row_start(window_bottom + 1), TextCell{' ', attribute_});
     ++revision_;
-    if (observer_) observer_->window_scrolled();
+    if (observer_.observer) observer_.observer->window_scrolled();
 }
 
 void TextScreen::fresh_start(int columns) {

@@ -62,7 +62,7 @@ public:
     // Grows with every change to what the screen shows; a front end redraws when it differs.
     std::uint64_t revision() const { return revision_; }
 
-    void set_observer(CellObserver* observer) { observer_ = observer; }
+    void set_observer(CellObserver* observer) { observer_.observer = observer; }
 
 private:
     static std::size_t index(int row, int column) {
@@ -80,7 +80,15 @@ private:
     bool wrap_pending_ = false;
     bool cursor_shown_ = false;
     std::uint64_t revision_ = 0;
-    CellObserver* observer_ = nullptr;
+    // A copy of the screen is plain data: it tells no observer, and assigning to a screen keeps
+    // its own.
+    struct ObserverLink {
+        CellObserver* observer = nullptr;
+        ObserverLink() = default;
+        ObserverLink(const ObserverLink&) {}
+        ObserverLink& operator=(const ObserverLink&) { return *this; }
+    };
+    ObserverLink observer_;
 };
 
 }  // namespace vorn::console

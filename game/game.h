@@ -9,6 +9,7 @@
 #include "game/game_state.h"
 #include "game/random_generator.h"
 #include "host/host.h"
+#include "pictures/graphics_screen.h"
 
 namespace vorn::game {
 
@@ -18,11 +19,14 @@ struct Game {
 
     host::Host& host;
     console::TextScreen screen;
+    pictures::GraphicsScreen graphics{screen};
     console::KeyQueue keys;
     GameState state;
     RandomGenerator random;
 
-    host::Display display() const { return host::Display{screen}; }
+    host::Display display() const {
+        return host::Display{screen, graphics.mode() == 1 ? &graphics : nullptr};
+    }
 };
 
 // The length of one count of pause().

@@ -8,8 +8,7 @@ namespace {
 
 using scenes::Result;
 
-// The castle and the title are not built yet: the castle's cell plays as desert, and the run
-// starts on the blank text screen.
+// The castle is not built yet: its cell plays as desert.
 Result castle_as_desert(Game& game, Entry) {
     game.screen.print_text("Your In A Desert.");
     game.screen.end_line();
@@ -81,6 +80,7 @@ void run_scenes(Game& game, Next first, const SceneObserver& observer) {
 }
 
 void run_game(Game& game, const SceneObserver& observer) {
+    scenes::TitleSequence(game);
     scenes::program_start(game);
     run_scenes(game, Next{SceneId::ColorQuestion}, observer);
 }

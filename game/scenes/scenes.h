@@ -11,6 +11,9 @@ namespace vorn::game::scenes {
 
 using Result = std::optional<Next>;
 
+// Title: the animated picture on the graphics screen, ending on a blank 80-column text screen
+void TitleSequence(Game& game);
+
 // Program flow
 void program_start(Game& game);
 Result ColorQuestion(Game& game, Entry entry);

@@ -65,7 +65,10 @@ double HeadlessHost::seconds_since_midnight() {
 }
 
 void HeadlessHost::record(WaitKind kind, const Display& display) {
-    if (recording_) snapshots_.push_back(Snapshot{kind, now_, display.text});
+    if (!recording_) return;
+    std::optional<pictures::Picture> graphics;
+    if (display.graphics) graphics = display.graphics->picture();
+    snapshots_.push_back(Snapshot{kind, now_, display.text, std::move(graphics)});
 }
 
 std::chrono::microseconds HeadlessHost::tick_start(std::uint64_t tick) {

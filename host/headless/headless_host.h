@@ -12,6 +12,7 @@
 #include "console/key_queue.h"
 #include "console/text_screen.h"
 #include "host/host.h"
+#include "pictures/graphics_screen.h"
 
 namespace vorn::host {
 
@@ -23,6 +24,7 @@ struct Snapshot {
     WaitKind kind;
     std::chrono::microseconds at;  // virtual time when the wait began
     console::TextScreen text;
+    std::optional<pictures::Picture> graphics;  // while the graphics screen is shown
 };
 
 // Virtual time and scripted keys. Each wait for a key delivers the next scripted group of keys

@@ -26,9 +26,11 @@
 #include "console/text_screen.h"
 #include "host/cp437.h"
 #include "host/terminal/color_map.h"
+#include "host/terminal/graphics_paint.h"
 #include "host/terminal/held_stderr.h"
 #include "host/terminal/key_decoder.h"
 #include "host/terminal/signals.h"
+#include "pictures/graphics_screen.h"
 
 namespace vorn::host {
 
@@ -69,8 +71,10 @@ struct TerminalHost::State {
 
     void draw(const Display& display);
     void draw_text(const TextScreen& text);
+    void draw_graphics(const pictures::Picture& picture);
     void draw_too_small();
     attr_t cell_attributes(std::uint8_t attribute, short& pair);
+    attr_t color_attributes(int foreground, int background, short& pair);
     // Runs the event loop until `done()` holds, or `deadline` passes. While the terminal is too
     // small the game is held: nothing returns and the deadline moves on.
     void wait(const Display& display, console::KeyQueue& keys,
@@ -92,10 +96,11 @@ struct TerminalHost::State {
     Clock::time_point last_byte{};
     std::array<TerminalColor, 16> colors{};
     bool use_colors = false;
-    std::array<short, 128> pairs{};
+    std::array<short, 256> pairs{};
     short next_pair = 1;
     std::uint64_t drawn_revision = ~0ULL;
     bool drawn_fits = false;
+    bool drawn_graphics = false;
     int cursor_visibility = -1;
 };
 
@@ -144,20 +149,22 @@ TerminalHost::State::~State() {
 }
 
 attr_t TerminalHost::State::cell_attributes(std::uint8_t attribute, short& pair) {
-    attr_t attrs = console::blinks(attribute) ? A_BLINK : A_NORMAL;
+    const attr_t attrs = console::blinks(attribute) ? A_BLINK : A_NORMAL;
+    return attrs | color_attributes(console::foreground_of(attribute),
+                                    console::background_of(attribute), pair);
+}
+
+attr_t TerminalHost::State::color_attributes(int foreground, int background, short& pair) {
     pair = 0;
-    if (!use_colors) return attrs;
-    const int fg = console::foreground_of(attribute);
-    const int bg = console::background_of(attribute);
-    const auto key = static_cast<std::size_t>(fg * 8 + bg);
+    if (!use_colors) return A_NORMAL;
+    const auto key = static_cast<std::size_t>(foreground * 16 + background);
     if (pairs[key] == 0 && next_pair < COLOR_PAIRS) {
-        init_extended_pair(next_pair, colors[static_cast<std::size_t>(fg)].index,
-                           colors[static_cast<std::size_t>(bg)].index);
+        init_extended_pair(next_pair, colors[static_cast<std::size_t>(foreground)].index,
+                           colors[static_cast<std::size_t>(background)].index);
         pairs[key] = next_pair++;
     }
     pair = pairs[key];
-    if (colors[static_cast<std::size_t>(fg)].bold) attrs |= A_BOLD;
-    return attrs;
+    return colors[static_cast<std::size_t>(foreground)].bold ? A_BOLD : A_NORMAL;
 }
 
 void TerminalHost::State::draw_text(const TextScreen& text) {
@@ -192,6 +199,18 @@ void TerminalHost::State::draw_text(const TextScreen& text) {
     wmove(stdscr, top + text.cursor_row() - 1, left + (text.cursor_column() - 1) * step);
 }
 
+void TerminalHost::State::draw_graphics(const pictures::Picture& picture) {
+    const GraphicsView view = compose_graphics(picture, LINES, COLS);
+    paint_graphics(view, (LINES - view.rows) / 2, (COLS - view.columns) / 2, unicode,
+                   [this](int foreground, int background, short& pair) {
+                       return color_attributes(foreground, background, pair);
+                   });
+    if (cursor_visibility != 0) {
+        curs_set(0);
+        cursor_visibility = 0;
+    }
+}
+
 void TerminalHost::State::draw_too_small() {
     erase();
     const std::string need = "vorn needs a terminal of at least 80 x 25.";
@@ -214,10 +233,22 @@ void TerminalHost::State::draw(const Display& display) {
         draw_too_small();
         drawn_fits = false;
     } else {
-        if (!drawn_fits) erase();
-        if (!drawn_fits || display.text.revision() != drawn_revision) draw_text(display.text);
+        const bool graphics = display.graphics != nullptr;
+        const std::uint64_t revision =
+            graphics ? display.graphics->picture().revision() : display.text.revision();
+        // A switch between the screens leaves nothing of the other one behind.
+        const bool fresh = !drawn_fits || graphics != drawn_graphics;
+        if (fresh) erase();
+        if (fresh || revision != drawn_revision) {
+            if (graphics) {
+                draw_graphics(display.graphics->picture());
+            } else {
+                draw_text(display.text);
+            }
+        }
         drawn_fits = true;
-        drawn_revision = display.text.revision();
+        drawn_graphics = graphics;
+        drawn_revision = revision;
     }
     wnoutrefresh(stdscr);
     doupdate();

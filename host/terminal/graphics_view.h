@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "pictures/picture.h"
+
+namespace vorn::host {
+
+// One terminal cell of the graphics screen as shown with half blocks.
+struct ViewCell {
+    char32_t glyph;           // the upper half block, a blank, or a printed character's glyph
+    std::uint8_t foreground;  // PC colour 0..15: the upper half, or the character
+    std::uint8_t background;  // PC colour 0..15: the lower half, or behind the character
+
+    friend bool operator==(const ViewCell&, const ViewCell&) = default;
+};
+
+constexpr char32_t upper_half_block = U'\u2580';
+
+// The graphics screen as a grid of terminal cells, row by row from the top.
+struct GraphicsView {
+    int scale;  // each half of a cell shows a square of scale x scale pixels
+    int rows;
+    int columns;
+    std::vector<ViewCell> cells;
+
+    const ViewCell& at(int row, int column) const {
+        return cells[static_cast<std::size_t>(row * columns + column)];
+    }
+};
+
+// The largest scale of 4, 2 and 1 pixels a side per half cell at which the whole picture fits
+// a terminal of `rows` by `columns` cells; 4 when none does.
+int graphics_scale(int rows, int columns);
+
+// The picture at the largest scale that fits the terminal. A half shows the strongest colour
+// number in its square, so that lines one pixel wide stay visible. Where a square holds more
+// than one pixel, a text cell whose printed character has not been drawn over shows as that
+// character, at the top left of its area, the rest of the area blank.
+GraphicsView compose_graphics(const pictures::Picture& picture, int rows, int columns);
+
+}  // namespace vorn::host
