@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <source_location>
 #include <string_view>
 
@@ -9,6 +10,7 @@
 #include "game/game_state.h"
 #include "game/random_generator.h"
 #include "host/host.h"
+#include "sound/music_player.h"
 
 namespace vorn::game {
 
@@ -21,6 +23,7 @@ struct Game {
     console::KeyQueue keys;
     GameState state;
     RandomGenerator random;
+    sound::MusicPlayer music;
 
     host::Display display() const { return host::Display{screen}; }
 };
@@ -44,5 +47,13 @@ void print_at(Game& game, int row, int column, std::string_view text,
 void rising_line(Game& game, std::string_view text, int column);
 // clear, then `text` at (row, column) and end_line.
 void not_understood(Game& game, std::string_view text, int row, int column);
+// Queues one tone of `frequency` Hz for `duration` clock ticks; waits only for room in the queue.
+void tone(Game& game, std::int16_t frequency, double duration,
+          std::source_location where = std::source_location::current());
+// Plays a music string; in the foreground, returns when the tune has all but finished.
+void play_music(Game& game, std::string_view text,
+                std::source_location where = std::source_location::current());
+// Waits until everything queued has sounded.
+void finish_sound(Game& game);
 
 }  // namespace vorn::game
