@@ -89,29 +89,64 @@ std::vector<float> read_samples(const std::filesystem::path& path) {
     return samples;
 }
 
+// A fresh directory for one run's files, removed afterwards.
+struct TempDir {
+    std::filesystem::path path;
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vorn-e2e-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) path = pattern;
+    }
+    ~TempDir() {
+        if (!path.empty()) std::filesystem::remove_all(path);
+    }
+};
+
+// From the start of the program through the castle gate's first question, until the second
+// one shows while the warble plays.
+void walk_into_the_warble(const TmuxGame& game) {
+    EXPECT_EQ(game.tmux("display-message -p -t vorn '#{pane_width}x#{pane_height}'"), "80x25\n");
+    ASSERT_TRUE(game.wait_for("Would You Like Color?")) << game.screen();
+    game.type("N");
+    game.enter();
+    ASSERT_TRUE(game.wait_for("Would You Like To See The Credits?")) << game.screen();
+    game.type("N");
+    game.enter();
+    ASSERT_TRUE(game.wait_for("Then On With The Game We Go.")) << game.screen();
+    game.type("n");
+    game.enter();
+    ASSERT_TRUE(game.wait_for("you are at")) << game.screen();
+    game.type("eess");
+    ASSERT_TRUE(game.wait_for("You have come up to an old looking castle.")) << game.screen();
+    game.enter();
+    ASSERT_TRUE(game.wait_for("(S)tay or (G)o back.?")) << game.screen();
+}
+
+// Where the recorded sound begins, and the last sample above half the level.
+struct Span {
+    std::size_t first = 0;
+    std::size_t last_loud = 0;
+};
+Span sound_span(const std::vector<float>& samples) {
+    Span span;
+    while (span.first < samples.size() && std::abs(samples[span.first]) < 1e-4f)
+        ++span.first;
+    for (std::size_t i = span.first; i < samples.size(); ++i)
+        if (std::abs(samples[i]) > 0.09f) span.last_loud = i;
+    return span;
+}
+
+bool tmux_missing() {
+    return std::system("command -v tmux >/dev/null 2>&1") != 0;
+}
+
 TEST(TerminalEndToEnd, CastleGateWarbleSoundsAtItsPitchesAndLengths) {
-    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is missing";
-    std::string pattern = (std::filesystem::temp_directory_path() / "vorn-e2e-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const std::filesystem::path dir = pattern;
+    if (tmux_missing()) GTEST_SKIP() << "tmux is missing";
+    const TempDir dir;
+    ASSERT_FALSE(dir.path.empty());
     {
-        const TmuxGame game(dir);
-        EXPECT_EQ(game.tmux("display-message -p -t vorn '#{pane_width}x#{pane_height}'"),
-                  "80x25\n");
-        ASSERT_TRUE(game.wait_for("Would You Like Color?")) << game.screen();
-        game.type("N");
-        game.enter();
-        ASSERT_TRUE(game.wait_for("Would You Like To See The Credits?")) << game.screen();
-        game.type("N");
-        game.enter();
-        ASSERT_TRUE(game.wait_for("Then On With The Game We Go.")) << game.screen();
-        game.type("n");
-        game.enter();
-        ASSERT_TRUE(game.wait_for("you are at")) << game.screen();
-        game.type("eess");
-        ASSERT_TRUE(game.wait_for("You have come up to an old looking castle.")) << game.screen();
-        game.enter();
-        ASSERT_TRUE(game.wait_for("(S)tay or (G)o back.?")) << game.screen();
+        const TmuxGame game(dir.path);
+        walk_into_the_warble(game);
+        if (HasFatalFailure()) return;
         // Back to the map and quit at once: the end of the program waits for the warble.
         game.type("g");
         game.enter();
@@ -122,12 +157,8 @@ TEST(TerminalEndToEnd, CastleGateWarbleSoundsAtItsPitchesAndLengths) {
         game.enter();
         EXPECT_EQ(game.wait_for_exit(), 0);
     }
-    const std::vector<float> samples = read_samples(dir / "audio.raw");
-    std::filesystem::remove_all(dir);
-
-    std::size_t first = 0;
-    while (first < samples.size() && std::abs(samples[first]) < 1e-4f)
-        ++first;
+    const std::vector<float> samples = read_samples(dir.path / "audio.raw");
+    const auto [first, last_loud] = sound_span(samples);
     const double length = 1334 * samples_per_tick;
     ASSERT_GT(samples.size(), first + static_cast<std::size_t>(length)) << "no warble recorded";
     for (std::size_t i = 0; i < warble_pitches.size(); ++i) {
@@ -140,10 +171,25 @@ TEST(TerminalEndToEnd, CastleGateWarbleSoundsAtItsPitchesAndLengths) {
     }
     // Sound from its first sample to the end of the 46th tone, then only the half-millisecond
     // fade and silence.
-    std::size_t last_loud = first;
-    for (std::size_t i = first; i < samples.size(); ++i)
-        if (std::abs(samples[i]) > 0.09f) last_loud = i;
     EXPECT_NEAR(static_cast<double>(last_loud - first), length, 24.0);
+}
+
+TEST(TerminalEndToEnd, InterruptEndsAtOnceWithoutWaitingForSound) {
+    if (tmux_missing()) GTEST_SKIP() << "tmux is missing";
+    const TempDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    {
+        const TmuxGame game(dir.path);
+        walk_into_the_warble(game);
+        if (HasFatalFailure()) return;
+        game.run("send-keys -t vorn C-c");
+        EXPECT_EQ(game.wait_for_exit(), 128 + 2);
+    }
+    // The warble stops short: about 13 of its 46 tones had sounded.
+    const std::vector<float> samples = read_samples(dir.path / "audio.raw");
+    const auto [first, last_loud] = sound_span(samples);
+    EXPECT_GT(last_loud, first);
+    EXPECT_LT(static_cast<double>(last_loud - first), 1334 * samples_per_tick * 0.8);
 }
 
 }  // namespace

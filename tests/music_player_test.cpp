@@ -26,6 +26,10 @@ struct StringCase {
     Entries entries;
 };
 
+void PrintTo(const StringCase& c, std::ostream* os) {
+    *os << testing::PrintToString(c.text);
+}
+
 class MusicString : public testing::TestWithParam<StringCase> {};
 
 TEST_P(MusicString, QueuesEntries) {
@@ -149,6 +153,10 @@ struct ToneCase {
     double duration;
     Entries entries;
 };
+
+void PrintTo(const ToneCase& c, std::ostream* os) {
+    *os << "tone(" << c.frequency << ", " << c.duration << ")";
+}
 
 class Tone : public testing::TestWithParam<ToneCase> {};
 
