@@ -37,15 +37,20 @@ std::string output_of(const std::string& command) {
 }
 
 // The built vorn inside a detached 80×25 tmux session of its own, with SDL writing its audio
-// to a file.
+// to a file. A shell around it, deaf to Ctrl-C itself, writes the exit status to a file too.
 class TmuxGame {
   public:
     explicit TmuxGame(const std::filesystem::path& dir)
-        : socket_((dir / "tmux.sock").string()), audio_(dir / "audio.raw") {
-        run("-f /dev/null new-session -d -s vorn -x 80 -y 25 'env SDL_AUDIODRIVER=disk "
-            "SDL_DISKAUDIOFILE=" +
-            audio_.string() + " " + VORN_BINARY + "'");
-        run("set-option -t vorn remain-on-exit on");
+        : socket_((dir / "tmux.sock").string()),
+          audio_(dir / "audio.raw"),
+          status_(dir / "status") {
+        // ncurses keeps the terminal description it reads at start for the whole run; a leak
+        // check of a sanitizer build would count that.
+        const std::string command = "trap \"\" INT; LSAN_OPTIONS=suppressions=" VORN_LSAN_SUPP
+                                    " SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
+                                    audio_.string() + " " + VORN_BINARY + "; echo $? >" +
+                                    status_.string();
+        run("-f /dev/null new-session -d -s vorn -x 80 -y 25 '" + command + "'");
     }
     ~TmuxGame() { run("kill-server"); }
 
@@ -68,16 +73,17 @@ class TmuxGame {
     int wait_for_exit() const {
         for (auto until = std::chrono::steady_clock::now() + 20s;
              std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(20ms)) {
-            if (tmux("display-message -p -t vorn '#{pane_dead}'").starts_with("1"))
-                return std::atoi(tmux("display-message -p -t vorn '#{pane_dead_status}'").c_str());
+            std::ifstream in(status_);
+            int status = -1;
+            if (in >> status) return status;
         }
         return -1;
     }
-    const std::filesystem::path& audio() const { return audio_; }
 
   private:
     std::string socket_;
     std::filesystem::path audio_;
+    std::filesystem::path status_;
 };
 
 std::vector<float> read_samples(const std::filesystem::path& path) {
