@@ -14,7 +14,7 @@
 namespace vorn::sound {
 namespace {
 
-WaitUntil spin = [](const std::function<bool()>& ready) {
+const WaitUntil spin = [](const std::function<bool()>& ready) {
     while (!ready())
         std::this_thread::yield();
 };

@@ -9,7 +9,7 @@
 namespace vorn::host {
 
 struct AudioOutput::Device {
-    Device(sound::ToneGenerator& g, Host& h) : generator(g), host(h) {}
+    explicit Device(Host& h) : host(h) {}
 
     // Runs on SDL's audio thread, only while the device is not paused.
     static void SDLCALL fill(void* self, Uint8* stream, int bytes) {
@@ -19,7 +19,6 @@ struct AudioOutput::Device {
         if (device.renderer->render(out)) device.host.wake();
     }
 
-    sound::ToneGenerator& generator;
     Host& host;
     // Made once the device has granted its rate, before the device is unpaused.
     std::optional<sound::SoundRenderer> renderer;
@@ -30,7 +29,7 @@ AudioOutput::AudioOutput(sound::ToneGenerator& generator, Host& host) {
     // The program's own signal handling stays in place.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        auto device = std::make_unique<Device>(generator, host);
+        auto device = std::make_unique<Device>(host);
         SDL_AudioSpec wanted{};
         wanted.freq = requested_rate;
         wanted.format = AUDIO_F32SYS;
