@@ -6,6 +6,7 @@
 #include "base/fatal_error.h"
 #include "game/game.h"
 #include "game/scene_runner.h"
+#include "host/audio/audio_output.h"
 #include "host/terminal/terminal_host.h"
 
 namespace {
@@ -28,6 +29,9 @@ int main() {
     std::optional<vorn::FatalError> fatal;
     try {
         vorn::game::Game game(*host);
+        // Made after the game and the terminal and gone before them: its thread ticks the
+        // game's tone generator and wakes the terminal's waits.
+        vorn::host::AudioOutput audio(game.music.generator(), *host);
         vorn::game::run_game(game);
     } catch (const vorn::host::Shutdown& shutdown) {
         status = shutdown.status();
