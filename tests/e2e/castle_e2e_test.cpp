@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/e2e/tmux_session.h"
 #include "tests/sample_analysis.h"
 
 namespace vorn {
@@ -25,47 +26,20 @@ constexpr std::array<int, 46> warble_pitches = {
 constexpr double rate = 48000.0;
 constexpr double samples_per_tick = 2048.0 * rate / 1193182.0;
 
-std::string output_of(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        std::array<char, 4096> buffer{};
-        while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr)
-            out += buffer.data();
-        pclose(pipe);
-    }
-    return out;
-}
+// The built vorn in an 80x25 tmux pane, with SDL writing its audio to a file. A shell around it,
+// deaf to Ctrl-C itself, writes the exit status to a file too.
+class CastleRun {
+public:
+    explicit CastleRun(const std::filesystem::path& dir)
+        : status_(dir / "status"),
+          session_("bash -c " + e2e::TmuxSession::quote(
+                                    "trap \"\" INT; SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
+                                    (dir / "audio.raw").string() + " LANG=C.UTF-8 " +
+                                    VORN_BINARY + "; echo $? > " + status_.string() +
+                                    "; exec sleep 600"),
+                   80, 25) {}
 
-// The built vorn inside a detached 80×25 tmux session of its own, with SDL writing its audio
-// to a file. A shell around it, deaf to Ctrl-C itself, writes the exit status to a file too.
-class TmuxGame {
-  public:
-    explicit TmuxGame(const std::filesystem::path& dir)
-        : socket_((dir / "tmux.sock").string()),
-          audio_(dir / "audio.raw"),
-          status_(dir / "status") {
-        const std::string command = "trap \"\" INT; SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
-                                    audio_.string() + " " + VORN_BINARY + "; echo $? >" +
-                                    status_.string();
-        run("-f /dev/null new-session -d -s vorn -x 80 -y 25 '" + command + "'");
-    }
-    ~TmuxGame() { run("kill-server"); }
-
-    std::string tmux(const std::string& args) const {
-        return output_of("tmux -S " + socket_ + " " + args + " 2>/dev/null");
-    }
-    void run(const std::string& args) const { tmux(args); }
-    void type(const std::string& text) const { run("send-keys -t vorn -l '" + text + "'"); }
-    void enter() const { run("send-keys -t vorn Enter"); }
-    std::string screen() const { return tmux("capture-pane -p -t vorn"); }
-
-    bool wait_for(const std::string& text) const {
-        for (auto until = std::chrono::steady_clock::now() + 20s;
-             std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(20ms)) {
-            if (screen().find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
+    const e2e::TmuxSession& tmux() const { return session_; }
     // The exit status once the program has ended, or -1 if it does not end in time.
     int wait_for_exit() const {
         for (auto until = std::chrono::steady_clock::now() + 20s;
@@ -77,10 +51,9 @@ class TmuxGame {
         return -1;
     }
 
-  private:
-    std::string socket_;
-    std::filesystem::path audio_;
+private:
     std::filesystem::path status_;
+    e2e::TmuxSession session_;
 };
 
 std::vector<float> read_samples(const std::filesystem::path& path) {
@@ -106,22 +79,19 @@ struct TempDir {
 
 // From the start of the program through the castle gate's first question, until the second
 // one shows while the warble plays.
-void walk_into_the_warble(const TmuxGame& game) {
-    EXPECT_EQ(game.tmux("display-message -p -t vorn '#{pane_width}x#{pane_height}'"), "80x25\n");
-    ASSERT_TRUE(game.wait_for("Would You Like Color?")) << game.screen();
-    game.type("N");
-    game.enter();
-    ASSERT_TRUE(game.wait_for("Would You Like To See The Credits?")) << game.screen();
-    game.type("N");
-    game.enter();
-    ASSERT_TRUE(game.wait_for("Then On With The Game We Go.")) << game.screen();
-    game.type("n");
-    game.enter();
-    ASSERT_TRUE(game.wait_for("you are at")) << game.screen();
-    game.type("eess");
-    ASSERT_TRUE(game.wait_for("You have come up to an old looking castle.")) << game.screen();
-    game.enter();
-    ASSERT_TRUE(game.wait_for("(S)tay or (G)o back.?")) << game.screen();
+void walk_into_the_warble(const e2e::TmuxSession& game) {
+    EXPECT_EQ(game.format("pane_width") + "x" + game.format("pane_height"), "80x25");
+    ASSERT_TRUE(game.wait_for_text("Would You Like Color?")) << game.screen();
+    game.type_line("N");
+    ASSERT_TRUE(game.wait_for_text("Would You Like To See The Credits?")) << game.screen();
+    game.type_line("N");
+    ASSERT_TRUE(game.wait_for_text("Then On With The Game We Go.")) << game.screen();
+    game.type_line("n");
+    ASSERT_TRUE(game.wait_for_text("you are at")) << game.screen();
+    game.send("eess", true);
+    ASSERT_TRUE(game.wait_for_text("You have come up to an old looking castle.")) << game.screen();
+    game.send("Enter");
+    ASSERT_TRUE(game.wait_for_text("(S)tay or (G)o back.?")) << game.screen();
 }
 
 // Where the recorded sound begins, and the last sample above half the level.
@@ -138,27 +108,22 @@ Span sound_span(const std::vector<float>& samples) {
     return span;
 }
 
-bool tmux_missing() {
-    return std::system("command -v tmux >/dev/null 2>&1") != 0;
-}
-
 TEST(TerminalEndToEnd, CastleGateWarbleSoundsAtItsPitchesAndLengths) {
-    if (tmux_missing()) GTEST_SKIP() << "tmux is missing";
+    if (!e2e::have_tmux()) GTEST_SKIP() << "tmux is missing";
     const TempDir dir;
     ASSERT_FALSE(dir.path.empty());
     {
-        const TmuxGame game(dir.path);
+        const CastleRun run(dir.path);
+        const e2e::TmuxSession& game = run.tmux();
         walk_into_the_warble(game);
         if (HasFatalFailure()) return;
         // Back to the map and quit at once: the end of the program waits for the warble.
-        game.type("g");
-        game.enter();
-        ASSERT_TRUE(game.wait_for("you are at")) << game.screen();
-        game.type("Q");
-        ASSERT_TRUE(game.wait_for("Are You Sure You Want To Quit.")) << game.screen();
-        game.type("y");
-        game.enter();
-        EXPECT_EQ(game.wait_for_exit(), 0);
+        game.type_line("g");
+        ASSERT_TRUE(game.wait_for_text("you are at")) << game.screen();
+        game.send("Q", true);
+        ASSERT_TRUE(game.wait_for_text("Are You Sure You Want To Quit.")) << game.screen();
+        game.type_line("y");
+        EXPECT_EQ(run.wait_for_exit(), 0);
     }
     const std::vector<float> samples = read_samples(dir.path / "audio.raw");
     const auto [first, last_loud] = sound_span(samples);
@@ -178,15 +143,15 @@ TEST(TerminalEndToEnd, CastleGateWarbleSoundsAtItsPitchesAndLengths) {
 }
 
 TEST(TerminalEndToEnd, InterruptEndsAtOnceWithoutWaitingForSound) {
-    if (tmux_missing()) GTEST_SKIP() << "tmux is missing";
+    if (!e2e::have_tmux()) GTEST_SKIP() << "tmux is missing";
     const TempDir dir;
     ASSERT_FALSE(dir.path.empty());
     {
-        const TmuxGame game(dir.path);
-        walk_into_the_warble(game);
+        const CastleRun run(dir.path);
+        walk_into_the_warble(run.tmux());
         if (HasFatalFailure()) return;
-        game.run("send-keys -t vorn C-c");
-        EXPECT_EQ(game.wait_for_exit(), 128 + 2);
+        run.tmux().send("C-c");
+        EXPECT_EQ(run.wait_for_exit(), 128 + 2);
     }
     // The warble stops short: about 13 of its 46 tones had sounded.
     const std::vector<float> samples = read_samples(dir.path / "audio.raw");
