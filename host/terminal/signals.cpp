@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 
 #include <fcntl.h>
@@ -13,7 +14,7 @@ namespace vorn::host {
 
 namespace {
 
-constexpr std::array caught = {SIGINT, SIGTERM, SIGHUP, SIGWINCH};
+constexpr std::array caught = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT};
 constexpr std::array fatal = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
 
 // Signal handlers can reach only static storage; these belong to the one live SignalPipe and
@@ -71,6 +72,26 @@ SignalPipe::~SignalPipe() {
 }
 
 int SignalPipe::fd() const { return pipe_fds[0]; }
+
+void SignalPipe::stop_now(const std::function<void()>& hand_back) {
+    // Other processes of the job may have stopped already and the shell taken the terminal
+    // back; handing it back must not stop the game a first time in the middle.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    struct sigaction previous_ttou {};
+    sigaction(SIGTTOU, &ignore, &previous_ttou);
+    hand_back();
+    sigaction(SIGTTOU, &previous_ttou, nullptr);
+    // The default action for the moment of the stop, so that the shell sees a stopped job.
+    struct sigaction ours {};
+    struct sigaction default_action {};
+    default_action.sa_handler = SIG_DFL;
+    sigemptyset(&default_action.sa_mask);
+    sigaction(SIGTSTP, &default_action, &ours);
+    raise(SIGTSTP);
+    sigaction(SIGTSTP, &ours, nullptr);
+}
 
 std::optional<int> SignalPipe::take() {
     unsigned char byte = 0;

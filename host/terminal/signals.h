@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -7,9 +8,9 @@
 
 namespace vorn::host {
 
-// Owns SIGINT, SIGTERM, SIGHUP and SIGWINCH while it lives: their handlers only write the signal
-// number to a pipe, which the host's waits watch. The previous handlers come back on
-// destruction.
+// Owns SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP and SIGCONT while it lives: their handlers
+// only write the signal number to a pipe, which the host's waits watch. The previous handlers
+// come back on destruction.
 class SignalPipe {
 public:
     SignalPipe();
@@ -20,6 +21,9 @@ public:
     int fd() const;
     // The next signal caught and not yet taken, without waiting.
     std::optional<int> take();
+    // Runs `hand_back` (which gives the terminal back), then stops the process as a terminal
+    // stop would, and returns once it is continued.
+    static void stop_now(const std::function<void()>& hand_back);
 };
 
 // While it lives, a fatal signal (a crash, SIGQUIT) first puts the terminal back into `modes`,

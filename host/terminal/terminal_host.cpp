@@ -264,7 +264,16 @@ void TerminalHost::State::resize() {
 }
 
 void TerminalHost::State::handle_signal(int signal_number) {
-    if (signal_number == SIGWINCH) {
+    if (signal_number == SIGTSTP) {
+        // Suspending is done here rather than in the handler, where the terminal could not be
+        // handed back safely.
+        SignalPipe::stop_now([] { endwin(); });
+        resize();
+        return;
+    }
+    if (signal_number == SIGWINCH || signal_number == SIGCONT) {
+        // After a stop the shell may have changed the terminal's modes: take them back.
+        if (signal_number == SIGCONT) reset_prog_mode();
         resize();
         return;
     }
