@@ -1,5 +1,5 @@
 # The two commands of the README. Both check the Debian packages first.
-.PHONY: run test build deps
+.PHONY: run test test-quick build deps
 
 deps:
 	@scripts/ensure-deps.sh
@@ -11,5 +11,10 @@ build: deps
 run: build
 	@./build/vorn
 
-test: build
+# Fuzzing, the sanitizer builds and the default build's tests.
+test: deps
 	@scripts/run-tests.sh
+
+# Only the default build's tests.
+test-quick: deps
+	@QUICK=1 scripts/run-tests.sh

@@ -6,6 +6,7 @@
 #include "base/fatal_error.h"
 #include "game/game.h"
 #include "game/scene_runner.h"
+#include "host/audio/audio_output.h"
 
 namespace vorn::app {
 
@@ -28,6 +29,9 @@ int run_program(const char* name, const std::function<std::unique_ptr<host::Host
     std::optional<FatalError> fatal;
     try {
         game::Game game(*host);
+        // Made after the game and the host and gone before them: its thread ticks the game's
+        // tone generator and wakes the host's waits.
+        host::AudioOutput audio(game.music.generator(), *host);
         game::run_game(game);
     } catch (const host::Shutdown& shutdown) {
         status = shutdown.status();

@@ -2,7 +2,7 @@
 
 namespace vorn {
 
-// The place of a call, taken as a default argument. A small stand-in for std::source_location,
+// The place of a call, taken as a default argument. A small stand-in for vorn::SourceLocation,
 // which not every compiler the project builds with (the fuzzing compiler among them) provides.
 class SourceLocation {
 public:

@@ -29,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     host.press_group(group);
     game::Game game(host);
+    host.set_sound_tick([&game] { game.music.generator().tick(); });
     long hand_overs = 0;
     try {
         game::run_game(game, [&](const game::Next&) {

@@ -4,6 +4,16 @@
 
 namespace vorn::game {
 
+namespace {
+
+sound::WaitUntil sound_wait(Game& game) {
+    return [&game](const std::function<bool()>& ready) {
+        game.host.wait_for_sound(game.display(), game.keys, ready);
+    };
+}
+
+}  // namespace
+
 void ask(Game& game, std::string_view prompt) {
     console::LineInput input;
     input.start(game.screen, prompt);
@@ -50,5 +60,15 @@ void not_understood(Game& game, std::string_view text, int row, int column) {
     game.screen.clear();
     print_at(game, row, column, text);
 }
+
+void tone(Game& game, std::int16_t frequency, double duration, vorn::SourceLocation where) {
+    game.music.tone(frequency, duration, sound_wait(game), where);
+}
+
+void play_music(Game& game, std::string_view text, vorn::SourceLocation where) {
+    game.music.play(text, sound_wait(game), where);
+}
+
+void finish_sound(Game& game) { game.music.finish(sound_wait(game)); }
 
 }  // namespace vorn::game

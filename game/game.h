@@ -1,15 +1,17 @@
 #pragma once
 
 #include <chrono>
-#include "base/source_location.h"
+#include <cstdint>
 #include <string_view>
 
+#include "base/source_location.h"
 #include "console/key_queue.h"
 #include "console/text_screen.h"
 #include "game/game_state.h"
 #include "game/random_generator.h"
 #include "host/host.h"
 #include "pictures/graphics_screen.h"
+#include "sound/music_player.h"
 
 namespace vorn::game {
 
@@ -23,6 +25,7 @@ struct Game {
     console::KeyQueue keys;
     GameState state;
     RandomGenerator random;
+    sound::MusicPlayer music;
 
     host::Display display() const {
         return host::Display{screen, graphics.mode() == 1 ? &graphics : nullptr};
@@ -48,5 +51,13 @@ void print_at(Game& game, int row, int column, std::string_view text,
 void rising_line(Game& game, std::string_view text, int column);
 // clear, then `text` at (row, column) and end_line.
 void not_understood(Game& game, std::string_view text, int row, int column);
+// Queues one tone of `frequency` Hz for `duration` clock ticks; waits only for room in the queue.
+void tone(Game& game, std::int16_t frequency, double duration,
+          vorn::SourceLocation where = vorn::SourceLocation::current());
+// Plays a music string; in the foreground, returns when the tune has all but finished.
+void play_music(Game& game, std::string_view text,
+                vorn::SourceLocation where = vorn::SourceLocation::current());
+// Waits until everything queued has sounded.
+void finish_sound(Game& game);
 
 }  // namespace vorn::game

@@ -1,5 +1,6 @@
 #include "game/scene_runner.h"
 
+#include "base/fatal_error.h"
 #include "game/scenes/scenes.h"
 
 namespace vorn::game {
@@ -7,13 +8,6 @@ namespace vorn::game {
 namespace {
 
 using scenes::Result;
-
-// The castle is not built yet: its cell plays as desert.
-Result castle_as_desert(Game& game, Entry) {
-    game.screen.print_text("Your In A Desert.");
-    game.screen.end_line();
-    return Next{SceneId::PositionReport};
-}
 
 Result run_scene(Game& game, Next next) {
     using namespace scenes;
@@ -50,24 +44,24 @@ Result run_scene(Game& game, Next next) {
         case SceneId::HoleChoice: return HoleChoice(game, e);
         case SceneId::StoneTrap: return StoneTrap(game, e);
         case SceneId::ClimbOut: return ClimbOut(game, e);
-        case SceneId::CastleGate: return castle_as_desert(game, e);
+        case SceneId::CastleGate: return CastleGate(game, e);
+        case SceneId::CastleHall: return CastleHall(game, e);
+        case SceneId::JunkRoom: return JunkRoom(game, e);
+        case SceneId::WallOpened: return WallOpened(game, e);
+        case SceneId::ShaftRoom: return ShaftRoom(game, e);
+        case SceneId::CaveCorner: return CaveCorner(game, e);
+        case SceneId::LumpFight: return LumpFight(game, e);
+        case SceneId::BottomWord: return BottomWord(game, e);
+        case SceneId::DiningRoom: return DiningRoom(game, e);
+        case SceneId::ThroneSearch: return ThroneSearch(game, e);
+        case SceneId::Spiderwebs: return Spiderwebs(game, e);
+        case SceneId::SlabTrap: return SlabTrap(game, e);
         case SceneId::Hut: return Hut(game, e);
         case SceneId::Ending: return Ending(game, e);
         // Subroutines and the title are called directly, never handed over to.
         case SceneId::BossScreen:
         case SceneId::GameQuitConfirm:
-        case SceneId::TitleSequence:
-        case SceneId::CastleHall:
-        case SceneId::JunkRoom:
-        case SceneId::WallOpened:
-        case SceneId::ShaftRoom:
-        case SceneId::CaveCorner:
-        case SceneId::LumpFight:
-        case SceneId::BottomWord:
-        case SceneId::DiningRoom:
-        case SceneId::ThroneSearch:
-        case SceneId::Spiderwebs:
-        case SceneId::SlabTrap: break;
+        case SceneId::TitleSequence: break;
     }
     throw std::logic_error("no hand-over to " + std::string(scene_name(next.scene)));
 }
@@ -80,9 +74,17 @@ void run_scenes(Game& game, Next first, const SceneObserver& observer) {
 }
 
 void run_game(Game& game, const SceneObserver& observer) {
-    scenes::TitleSequence(game);
-    scenes::program_start(game);
-    run_scenes(game, Next{SceneId::ColorQuestion}, observer);
+    // Queued sound plays out at a normal end and after a fatal error; a Shutdown (a signal, the
+    // window closed, a script used up) ends the run at once.
+    try {
+        scenes::TitleSequence(game);
+        scenes::program_start(game);
+        run_scenes(game, Next{SceneId::ColorQuestion}, observer);
+    } catch (const FatalError&) {
+        finish_sound(game);
+        throw;
+    }
+    finish_sound(game);
 }
 
 }  // namespace vorn::game

@@ -1,8 +1,6 @@
 #include "host/signal_pipe.h"
 
-#include <array>
 #include <cerrno>
-#include <csignal>
 #include <stdexcept>
 
 #include <fcntl.h>
@@ -12,11 +10,8 @@ namespace vorn::host {
 
 namespace {
 
-constexpr std::array caught = {SIGINT, SIGTERM, SIGHUP, SIGWINCH};
-
-// Signal handlers can reach only static storage; these belong to the one live SignalPipe.
+// Signal handlers can reach only static storage; this belongs to the one live SignalPipe.
 int pipe_fds[2] = {-1, -1};
-std::array<struct sigaction, caught.size()> previous_caught{};
 
 extern "C" void on_caught(int signal_number) {
     const int saved = errno;
@@ -32,7 +27,8 @@ void set_flags(int fd, int flags) {
 
 }  // namespace
 
-SignalPipe::SignalPipe() {
+SignalPipe::SignalPipe(std::initializer_list<int> signals)
+    : signals_(signals), previous_(signals.size()) {
     if (pipe(pipe_fds) != 0) throw std::runtime_error("cannot make the signal pipe");
     set_flags(pipe_fds[0], O_NONBLOCK);
     set_flags(pipe_fds[1], O_NONBLOCK);
@@ -40,13 +36,13 @@ SignalPipe::SignalPipe() {
     action.sa_handler = on_caught;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (std::size_t i = 0; i < caught.size(); ++i)
-        sigaction(caught[i], &action, &previous_caught[i]);
+    for (std::size_t i = 0; i < signals_.size(); ++i)
+        sigaction(signals_[i], &action, &previous_[i]);
 }
 
 SignalPipe::~SignalPipe() {
-    for (std::size_t i = 0; i < caught.size(); ++i)
-        sigaction(caught[i], &previous_caught[i], nullptr);
+    for (std::size_t i = 0; i < signals_.size(); ++i)
+        sigaction(signals_[i], &previous_[i], nullptr);
     close(pipe_fds[0]);
     close(pipe_fds[1]);
     pipe_fds[0] = pipe_fds[1] = -1;

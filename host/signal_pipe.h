@@ -1,15 +1,17 @@
 #pragma once
 
+#include <csignal>
+#include <initializer_list>
 #include <optional>
+#include <vector>
 
 namespace vorn::host {
 
-// Owns SIGINT, SIGTERM, SIGHUP and SIGWINCH while it lives: their handlers only write the signal
-// number to a pipe, which the host's waits watch. The previous handlers come back on
-// destruction.
+// Owns `signals` while it lives: their handlers only write the signal number to a pipe, which
+// the host's waits watch. The previous handlers come back on destruction. One lives at a time.
 class SignalPipe {
   public:
-    SignalPipe();
+    explicit SignalPipe(std::initializer_list<int> signals);
     ~SignalPipe();
     SignalPipe(const SignalPipe&) = delete;
     SignalPipe& operator=(const SignalPipe&) = delete;
@@ -17,6 +19,10 @@ class SignalPipe {
     int fd() const;
     // The next signal caught and not yet taken, without waiting.
     std::optional<int> take();
+
+  private:
+    std::vector<int> signals_;
+    std::vector<struct sigaction> previous_;
 };
 
 }  // namespace vorn::host

@@ -100,6 +100,7 @@ void GraphicsScreen::set_screen_mode(int mode, vorn::SourceLocation where) {
     if (mode == 1) {
         if (mode_ != 1) {
             mode_ = 1;
+            // The display's own colours until the first set_color: black, palette 1.
             picture_.set_colors(0, 1);
             fresh_text_screen();
         }
@@ -195,9 +196,9 @@ void GraphicsScreen::circle(int x, int y, int radius, int color, vorn::SourceLoc
 }
 
 void GraphicsScreen::draw_line(Point from, Point to, int color, vorn::SourceLocation where) {
-    require_graphics(call_text("draw_line", {from.x, from.y, to.x, to.y, color}), where);
-    require(color >= 0 && color <= 3,
-            call_text("draw_line", {from.x, from.y, to.x, to.y, color}).c_str(), where);
+    const std::string operation = call_text("draw_line", {from.x, from.y, to.x, to.y, color});
+    require_graphics(operation, where);
+    require(color >= 0 && color <= 3, operation.c_str(), where);
     line(from, to, color);
 }
 

@@ -444,14 +444,17 @@ TEST(DrawingString, NamedStringsRunInPlace) {
 
 // --- the font ----------------------------------------------------------------------------------
 
-TEST(Font, PrintableCharactersAreDistinctAndBlankIsEmpty) {
+TEST(Font, EveryCodeButTheThreeBlanksHasAGlyphOfItsOwn) {
     std::set<std::array<std::uint8_t, 8>> seen;
-    for (int code = 33; code <= 126; ++code) {
+    for (int code = 0; code <= 255; ++code) {
         const auto rows = glyph_rows(static_cast<std::uint8_t>(code));
+        if (code == 0 || code == ' ' || code == 255) {
+            EXPECT_EQ(rows, (std::array<std::uint8_t, 8>{})) << code;
+            continue;
+        }
         EXPECT_NE(rows, (std::array<std::uint8_t, 8>{})) << code;
         EXPECT_TRUE(seen.insert(rows).second) << "glyph " << code << " repeats another";
     }
-    EXPECT_EQ(glyph_rows(' '), (std::array<std::uint8_t, 8>{}));
 }
 
 }  // namespace

@@ -18,6 +18,10 @@ struct SceneFixture : ::testing::Test {
     game::Game game{host};
     std::vector<game::Next> chain;
 
+    SceneFixture() {
+        host.set_sound_tick([this] { game.music.generator().tick(); });
+    }
+
     // Runs from `first` until the script is used up or the program ends; true if it ended.
     bool run_from(game::Next first) {
         try {

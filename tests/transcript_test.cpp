@@ -82,6 +82,7 @@ std::vector<std::string> play(const fs::path& script) {
     host::HeadlessHost host;
     load_script(script, host);
     Game game(host);
+    host.set_sound_tick([&game] { game.music.generator().tick(); });
     try {
         run_game(game);
     } catch (const host::Shutdown&) {

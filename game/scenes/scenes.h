@@ -59,6 +59,22 @@ Result HoleChoice(Game& game, Entry entry);
 Result StoneTrap(Game& game, Entry entry);
 Result ClimbOut(Game& game, Entry entry);
 
+// Castle, right wing
+Result CastleGate(Game& game, Entry entry);
+Result CastleHall(Game& game, Entry entry);
+Result JunkRoom(Game& game, Entry entry);
+Result WallOpened(Game& game, Entry entry);
+Result ShaftRoom(Game& game, Entry entry);
+Result CaveCorner(Game& game, Entry entry);
+Result LumpFight(Game& game, Entry entry);
+Result BottomWord(Game& game, Entry entry);
+
+// Castle, left wing
+Result DiningRoom(Game& game, Entry entry);
+Result ThroneSearch(Game& game, Entry entry);
+Result Spiderwebs(Game& game, Entry entry);
+Result SlabTrap(Game& game, Entry entry);
+
 // Hut
 Result Hut(Game& game, Entry entry);
 Result Ending(Game& game, Entry entry);

@@ -18,21 +18,24 @@ constexpr std::string_view landscape =
 constexpr int flyer_row = 36;
 constexpr int drop_x = 119;
 
+enum class Other { none, ring, falling };
+
 struct Frame {
     int flyer_x;
-    enum class Other { none, ring, falling } other;
+    Other other;
     int other_y;
 };
 
-constexpr std::array<Frame, 17> frames = [] {
-    std::array<Frame, 17> table{};
-    for (int i = 1; i <= 7; ++i)
-        table[static_cast<std::size_t>(i - 1)] = {17 * i, Frame::Other::none, 0};
-    table[7] = {17 * 7 + 10, Frame::Other::ring, 50};
-    for (int i = 8; i <= 16; ++i)
-        table[static_cast<std::size_t>(i)] = {17 * i, Frame::Other::falling, 60 + 10 * (i - 7)};
-    return table;
-}();
+// clang-format off
+constexpr std::array<Frame, 17> frames = {{
+    {17, Other::none, 0},       {34, Other::none, 0},       {51, Other::none, 0},
+    {68, Other::none, 0},       {85, Other::none, 0},       {102, Other::none, 0},
+    {119, Other::none, 0},      {129, Other::ring, 50},     {136, Other::falling, 70},
+    {153, Other::falling, 80},  {170, Other::falling, 90},  {187, Other::falling, 100},
+    {204, Other::falling, 110}, {221, Other::falling, 120}, {238, Other::falling, 130},
+    {255, Other::falling, 140}, {272, Other::falling, 150},
+}};
+// clang-format on
 
 }  // namespace
 
@@ -46,6 +49,7 @@ void TitleSequence(Game& game) {
     g.draw_string(falling_outline);
     g.circle(150, 120, 2, 2);
     print_at(game, 20, 6, "Brings You Another Cool Game");
+    // The flyer's rectangle stops one column short of its tip at (179, 96): the tip stays behind.
     const pictures::Sprite flyer = g.capture_sprite(145, 100, 178, 86);
     const pictures::Sprite falling = g.capture_sprite(165, 126, 178, 110);
     const pictures::Sprite ring = g.capture_sprite(148, 122, 152, 118);
@@ -58,9 +62,8 @@ void TitleSequence(Game& game) {
         // Placing the same sprites again at the same points removes them.
         for (int twice = 0; twice < 2; ++twice) {
             g.place_sprite(flyer, frame.flyer_x, flyer_row);
-            if (frame.other == Frame::Other::ring) g.place_sprite(ring, drop_x, frame.other_y);
-            if (frame.other == Frame::Other::falling)
-                g.place_sprite(falling, drop_x, frame.other_y);
+            if (frame.other == Other::ring) g.place_sprite(ring, drop_x, frame.other_y);
+            if (frame.other == Other::falling) g.place_sprite(falling, drop_x, frame.other_y);
             if (twice == 0) pause(game, 600);
         }
     }

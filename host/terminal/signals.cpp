@@ -3,6 +3,7 @@
 #include <array>
 #include <csignal>
 #include <cstring>
+#include <functional>
 
 #include <unistd.h>
 
@@ -29,6 +30,26 @@ extern "C" void on_fatal(int signal_number) {
 }
 
 }  // namespace
+
+void stop_now(const std::function<void()>& hand_back) {
+    // Other processes of the job may have stopped already and the shell taken the terminal
+    // back; handing it back must not stop the game a first time in the middle.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    struct sigaction previous_ttou {};
+    sigaction(SIGTTOU, &ignore, &previous_ttou);
+    hand_back();
+    sigaction(SIGTTOU, &previous_ttou, nullptr);
+    // The default action for the moment of the stop, so that the shell sees a stopped job.
+    struct sigaction ours {};
+    struct sigaction default_action {};
+    default_action.sa_handler = SIG_DFL;
+    sigemptyset(&default_action.sa_mask);
+    sigaction(SIGTSTP, &default_action, &ours);
+    raise(SIGTSTP);
+    sigaction(SIGTSTP, &ours, nullptr);
+}
 
 CrashRestore::CrashRestore(const termios& modes, std::string leave, int stderr_fd) {
     crash_modes = modes;

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include <termios.h>
 
 namespace vorn::host {
+
+// Runs `hand_back` (which gives the terminal back), then stops the process as a terminal stop
+// would, and returns once it is continued.
+void stop_now(const std::function<void()>& hand_back);
 
 // While it lives, a fatal signal (a crash, SIGQUIT) first puts the terminal back into `modes`,
 // writes `leave` (the sequence that ends the full-screen mode) and brings stderr back to

@@ -85,7 +85,7 @@ struct TerminalHost::State {
     bool fits() const { return LINES >= grid_rows && COLS >= grid_columns; }
 
     termios shell_modes{};
-    SignalPipe signals;
+    SignalPipe signals{SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT};
     HeldStderr held_stderr;
     std::optional<CrashRestore> crash_restore;
     SCREEN* screen = nullptr;
@@ -264,7 +264,16 @@ void TerminalHost::State::resize() {
 }
 
 void TerminalHost::State::handle_signal(int signal_number) {
-    if (signal_number == SIGWINCH) {
+    if (signal_number == SIGTSTP) {
+        // Suspending is done here rather than in the handler, where the terminal could not be
+        // handed back safely.
+        stop_now([] { endwin(); });
+        resize();
+        return;
+    }
+    if (signal_number == SIGWINCH || signal_number == SIGCONT) {
+        // After a stop the shell may have changed the terminal's modes: take them back.
+        if (signal_number == SIGCONT) reset_prog_mode();
         resize();
         return;
     }

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <csignal>
 
 #include "host/host.h"
 
@@ -52,8 +51,6 @@ void EventRelay::relay() {
         }
         if (stopping_) return;
         while (const auto signal_number = signals_.take()) {
-            // A resize of the terminal that started the program means nothing to the window.
-            if (*signal_number == SIGWINCH) continue;
             news = true;
             int none = 0;
             caught_.compare_exchange_strong(none, *signal_number);

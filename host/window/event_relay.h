@@ -31,7 +31,7 @@ class EventRelay {
   private:
     void relay();
 
-    SignalPipe signals_;
+    SignalPipe signals_{SIGINT, SIGTERM, SIGHUP};
     std::uint32_t event_type_;
     int wake_fd_ = -1;
     std::atomic<bool> stopping_{false};

@@ -166,10 +166,12 @@ TEST_F(TerminalGame, SuspendAndResumeRedrawsTheGame) {
     start_from_shell();
     to_the_map();
     tmux().send("C-z");
-    ASSERT_TRUE(tmux().wait_for([](const std::string& s) {
-        return s.find("Stopped") != std::string::npos && s.find("Desert") == std::string::npos;
+    // The shell's own "Stopped" may land on either screen, so look at the game instead: it has
+    // left the full screen and is stopped.
+    ASSERT_TRUE(tmux().wait_for([this](const std::string& s) {
+        return s.find("Desert") == std::string::npos && tmux().format("alternate_on") == "0" &&
+               shell("ps -o stat= -C vorn").find('T') != std::string::npos;
     })) << tmux().screen();
-    EXPECT_EQ(tmux().format("alternate_on"), "0");
     tmux().type_line("fg");
     ASSERT_TRUE(tmux().wait_for_text("Your In A Desert.")) << tmux().screen();
     tmux().send("s", true);

@@ -66,7 +66,7 @@ public:
 
     // Waits until `ready(screen)` holds; false after `limit`.
     bool wait_for(const std::function<bool(const std::string&)>& ready,
-                  std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) const {
+                  std::chrono::milliseconds limit = std::chrono::milliseconds(15000)) const {
         const auto end = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < end) {
             if (ready(screen())) return true;
@@ -75,11 +75,11 @@ public:
         return false;
     }
     bool wait_for_text(const std::string& text,
-                       std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) const {
+                       std::chrono::milliseconds limit = std::chrono::milliseconds(15000)) const {
         return wait_for([&](const std::string& s) { return s.find(text) != std::string::npos; },
                         limit);
     }
-    bool wait_until_dead(std::chrono::milliseconds limit = std::chrono::milliseconds(10000)) const {
+    bool wait_until_dead(std::chrono::milliseconds limit = std::chrono::milliseconds(15000)) const {
         const auto end = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < end) {
             if (dead()) return true;

@@ -168,13 +168,13 @@ TEST(WindowProgram, EditingKeysTextAndAltEnterReachTheGameOnceEach) {
     EXPECT_EQ(difference_after(*shown, {"N\r", "\x82"}), "");
 }
 
-TEST(WindowProgram, QuittingFromTheMapEndsWith0) {
+TEST(WindowProgram, QuittingFromTheMapEndsWith0OnTheFarewell) {
     WindowRun run(to_the_map + "|Q|y{Return}");
     EXPECT_EQ(run.status(), 0) << run.errors();
-    // The farewell is never waited at, so the quit question is the last picture shown.
+    // The farewell shows while the queued sound plays out.
     const auto shown = run.shown();
     ASSERT_TRUE(shown.has_value());
-    EXPECT_EQ(difference_after(*shown, {"N\r", "N\r", "n\r", "Q"}), "");
+    EXPECT_EQ(first_difference(*shown, frame_after({"N\r", "N\r", "n\r", "Q", "y\r"})), "");
 }
 
 TEST(WindowProgram, NoDisplayIsOneLineAndStatus1) {

@@ -1,0 +1,312 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "game/scene_runner.h"
+#include "tests/headless_game.h"
+
+namespace vorn::game {
+namespace {
+
+using host::Snapshot;
+using host::WaitKind;
+
+constexpr std::array<int, 46> warble_pitches = {
+    908, 909, 910, 910, 910, 909, 908, 907, 905, 903, 901, 899, 897, 896, 894, 892,
+    891, 890, 890, 890, 890, 891, 892, 894, 895, 897, 899, 901, 903, 905, 907, 908,
+    909, 910, 910, 910, 909, 909, 907, 906, 904, 902, 900, 898, 896, 895};
+
+const std::vector<sound::SoundEntry> opening_entries = {{602, 7, 7},   {753, 7, 7},  {903, 7, 7},
+                                                        {1129, 7, 7},  {1355, 7, 7}, {1694, 7, 7},
+                                                        {2008, 29, 29}};
+
+// Scripted answers through the castle from one scene; the run ends when the script does.
+struct CastleRun : HeadlessGame {
+    std::vector<Next> handovers;
+    bool ended_by_program = false;
+
+    void answer(std::initializer_list<std::string_view> lines) {
+        for (std::string_view line : lines)
+            host.type_line(line);
+    }
+
+    void from(SceneId first) {
+        try {
+            run_scenes(game, Next{first}, [this](const Next& next) { handovers.push_back(next); });
+            ended_by_program = true;
+        } catch (const host::Shutdown&) {
+        }
+    }
+
+    // The screens at each question, in order.
+    std::vector<const Snapshot*> questions() const {
+        std::vector<const Snapshot*> shown;
+        for (const Snapshot& s : host.snapshots())
+            if (s.kind == WaitKind::key) shown.push_back(&s);
+        return shown;
+    }
+    const Snapshot& question(std::size_t n) const { return *questions().at(n); }
+    bool visited(SceneId scene) const {
+        for (const Next& next : handovers)
+            if (next.scene == scene) return true;
+        return false;
+    }
+    std::vector<sound::SoundEntry> entries(std::size_t from = 0) const {
+        std::vector<sound::SoundEntry> out;
+        for (std::size_t i = from; i < taken.size(); ++i)
+            out.push_back(taken[i].entry);
+        return out;
+    }
+};
+
+// The text at (row, column) of a shown screen, `length` cells long.
+std::string at(const Snapshot& s, int row, int column, std::size_t length) {
+    return s.text.row_text(row).substr(static_cast<std::size_t>(column - 1), length);
+}
+bool blank_row(const Snapshot& s, int row) {
+    return s.text.row_text(row).find_first_not_of(' ') == std::string::npos;
+}
+
+// A seed whose first throws of roll_die(3) are `rolls`.
+double seed_for(std::initializer_list<int> rolls) {
+    for (int seed = 0;; ++seed) {
+        RandomGenerator random;
+        random.seed(seed);
+        bool match = true;
+        for (int roll : rolls)
+            match = match && static_cast<int>(random.next() * 3) + 1 == roll;
+        if (match) return seed;
+    }
+}
+
+TEST(CastleGate, EnterStartsTheWarbleAndTheSecondQuestionFollowsThirteenTonesIn) {
+    CastleRun run;
+    run.answer({"", "s"});
+    run.from(SceneId::CastleGate);
+
+    const Snapshot& first = run.question(0);
+    EXPECT_EQ(at(first, 15, 20, 42), "You have come up to an old looking castle.");
+    EXPECT_EQ(at(first, 20, 20, 15), "place to look. ");
+    EXPECT_EQ(at(first, 21, 18, 6), "  ?   ");
+    EXPECT_EQ(first.at.count(), 0);
+
+    const Snapshot& second = run.question(1);
+    EXPECT_EQ(at(second, 21, 20, 22), "(S)tay or (G)o back.? ");
+    EXPECT_EQ(second.at, host::HeadlessHost::tick_start(1 + 13 * 29));
+
+    // "s": the hall while 32 tones of the warble still wait.
+    const Snapshot& hall = run.question(2);
+    EXPECT_TRUE(blank_row(hall, 21));
+    EXPECT_EQ(at(hall, 15, 20, 39), "You venture into the castle in the main");
+    EXPECT_TRUE(blank_row(hall, 18));
+    EXPECT_EQ(at(hall, 19, 20, 26), "Which Way (R)ight,(L)eft? ");
+    EXPECT_EQ(run.game.music.generator().queued(), 32u);
+
+    finish_sound(run.game);
+    ASSERT_EQ(run.taken.size(), 46u);
+    for (std::size_t i = 0; i < 46; ++i) {
+        const auto divisor = static_cast<std::uint16_t>(1193182 / warble_pitches[i]);
+        EXPECT_EQ(run.taken[i].entry, (sound::SoundEntry{divisor, 29, 0})) << "tone " << i;
+        EXPECT_EQ(run.taken[i].tick, 1 + 29 * i);
+    }
+    EXPECT_EQ(run.taken.front().entry.divisor, 1314);
+    EXPECT_EQ(run.taken.back().entry.divisor, 1333);
+}
+
+TEST(CastleGate, WrongAnswerRepeatsLinesQuestionAndWarbleBelowTheMessage) {
+    CastleRun run;
+    run.answer({"", "", ""});
+    run.from(SceneId::CastleGate);
+    const Snapshot& again = run.question(2);
+    EXPECT_EQ(at(again, 5, 15, 26), "Command Not Understood!!!!");
+    EXPECT_EQ(at(again, 15, 20, 42), "You have come up to an old looking castle.");
+    EXPECT_EQ(at(again, 21, 18, 4), "  ? ");
+    finish_sound(run.game);
+    EXPECT_EQ(run.taken.size(), 92u);
+    EXPECT_EQ(run.taken[46].tick, run.taken[45].tick + 29);
+}
+
+TEST(CastleGate, GoBackLeadsToANewGame) {
+    for (std::string_view go : {"G", "g"}) {
+        CastleRun run;
+        run.answer({"", go});
+        run.from(SceneId::CastleGate);
+        EXPECT_EQ(run.handovers.at(1), Next{SceneId::GameStart});
+    }
+}
+
+TEST(CastleRightWing, JunkRoomMovesTheWallForMoveAndGoBackAlike) {
+    for (std::string_view answer : {"M", "m", "G", "g"}) {
+        CastleRun run;
+        run.answer({answer});
+        run.from(SceneId::JunkRoom);
+        EXPECT_EQ(run.entries(), opening_entries) << answer;
+        const Snapshot& wall = run.question(1);
+        EXPECT_TRUE(blank_row(wall, 19));
+        EXPECT_EQ(at(wall, 16, 20, 41), "horrible smell comming from down the hole");
+        EXPECT_EQ(at(wall, 17, 20, 49), "(C)ontinue down the hole, (R)eturn back to hall? ");
+        // The scene goes on 19 ticks after the last D begins.
+        EXPECT_EQ(wall.at, host::HeadlessHost::tick_start(85 + 19));
+    }
+}
+
+TEST(CastleRightWing, JunkRoomWrongAnswerShowsTheRoomAgainWithNoMessage) {
+    CastleRun run;
+    run.answer({"x"});
+    run.from(SceneId::JunkRoom);
+    const Snapshot& again = run.question(1);
+    EXPECT_TRUE(blank_row(again, 5));
+    EXPECT_EQ(at(again, 18, 20, 14), "in the corner.");
+    EXPECT_EQ(at(again, 19, 20, 37), "(M)ove wall, (G)o back to main hall? ");
+}
+
+TEST(CastleRightWing, WallWrongAnswerRepeatsWithoutTheTuneAndReturnLeadsToTheHall) {
+    CastleRun run;
+    run.answer({"m", "", "R", "R"});
+    run.from(SceneId::JunkRoom);
+    EXPECT_EQ(run.taken.size(), 7u);
+    const Snapshot& again = run.question(2);
+    EXPECT_EQ(at(again, 5, 15, 26), "Command Not Understood!!!!");
+    EXPECT_EQ(at(again, 15, 20, 38), "As you slid the wall open you notice a");
+    const Snapshot& hall = run.question(3);
+    EXPECT_EQ(at(hall, 19, 20, 26), "Which Way (R)ight,(L)eft? ");
+    EXPECT_EQ(run.handovers.back(), Next{SceneId::JunkRoom});
+}
+
+TEST(CastleRightWing, ShaftWhistlesWithItsTextShownThenTheCaveClears) {
+    CastleRun run;
+    run.answer({"anything", "?", "C"});
+    run.from(SceneId::ShaftRoom);
+    EXPECT_EQ(run.taken.size(), 13u);
+    const Snapshot* whistling = nullptr;
+    for (const Snapshot& s : run.host.snapshots())
+        if (s.kind == WaitKind::sound) whistling = &s;
+    ASSERT_NE(whistling, nullptr);
+    EXPECT_EQ(at(*whistling, 18, 20, 35), "step back then whistle in amazment.");
+    const Snapshot& cave = run.question(1);
+    EXPECT_TRUE(blank_row(cave, 18));
+    EXPECT_EQ(cave.at, host::HeadlessHost::tick_start(1 + 12 * 10));
+    EXPECT_EQ(at(cave, 17, 20, 31), "(K)eep moving, (C)limb backup? ");
+    const Snapshot& wrong = run.question(2);
+    EXPECT_EQ(at(wrong, 5, 15, 26), "Command Not Understood!!!!");
+    EXPECT_EQ(run.handovers.back(), Next{SceneId::LumpFight});
+}
+
+TEST(CastleRightWing, LumpFightRepeatsOnTwoAndEndsAtTheWord) {
+    CastleRun run;
+    run.game.random.seed(seed_for({2, 1}));
+    run.answer({"", "", ""});
+    run.from(SceneId::LumpFight);
+    const Snapshot& swing = run.question(1);
+    EXPECT_EQ(at(swing, 5, 15, 24), "You get a good swing in.");
+    EXPECT_EQ(at(swing, 20, 20, 29), "Pres Return To See Outcome.? ");
+    const Snapshot& word = run.question(2);
+    EXPECT_EQ(at(word, 5, 15, 40), "You tackle the person and start punching");
+    EXPECT_EQ(at(word, 10, 15, 36), "You sigh in relief finding no tatoo.");
+    EXPECT_EQ(at(word, 17, 20, 48), "see a word. 'BOTTOM' Your confused about it. But");
+    EXPECT_EQ(at(word, 20, 20, 13), "Pres Return? ");
+    EXPECT_EQ(run.game.state.dice, 1);
+    EXPECT_TRUE(run.visited(SceneId::GameStart));
+    EXPECT_EQ(run.game.state.pos_x, 3);
+    EXPECT_EQ(run.game.state.pos_y, 3);
+
+    CastleRun easy;
+    easy.game.random.seed(seed_for({3}));
+    easy.answer({""});
+    easy.from(SceneId::LumpFight);
+    EXPECT_EQ(at(easy.question(1), 5, 15, 50),
+              "WOW, That was the easiest fight in the whole game.");
+}
+
+TEST(CastleLeftWing, ThroneOpensWithTheTuneAndTheWebsTurnBack) {
+    CastleRun run;
+    run.answer({"l", "s", "", "x", "", "t", "S", ""});
+    run.from(SceneId::CastleHall);
+    const auto shown = run.questions();
+    EXPECT_EQ(at(*shown[1], 20, 20, 33), "You Can. (S)earch, (L)eave room? ");
+    EXPECT_EQ(at(*shown[2], 19, 20, 23), "Press Return For More? ");
+    // The tune plays under the throne's text; the webs follow on a cleared screen.
+    const Snapshot* throne = nullptr;
+    for (const Snapshot& s : run.host.snapshots())
+        if (s.kind == WaitKind::sound && !throne) throne = &s;
+    ASSERT_NE(throne, nullptr);
+    EXPECT_EQ(at(*throne, 18, 20, 21), "and it slowely opens.");
+    EXPECT_TRUE(blank_row(*shown[3], 18));
+    EXPECT_EQ(at(*shown[3], 17, 20, 37), "Want to (T)urn Back. Or (C)ontinue.? ");
+    // "x": printed again over the same places, with no message.
+    EXPECT_TRUE(blank_row(*shown[4], 5));
+    EXPECT_EQ(at(*shown[4], 17, 20, 37), "Want to (T)urn Back. Or (C)ontinue.? ");
+    // Enter alone: cleared, with the message at column 20.
+    EXPECT_EQ(at(*shown[5], 5, 20, 26), "Command Not Understood!!!!");
+    EXPECT_EQ(at(*shown[5], 15, 20, 27), "You see lots of spiderwebs,");
+    // "t" back to the dining room, and "S" there plays the tune again.
+    EXPECT_EQ(run.entries(7), opening_entries);
+    EXPECT_EQ(run.handovers.back(), Next{SceneId::Spiderwebs});
+}
+
+TEST(CastleLeftWing, DiningRoomLeavesToTheHallAndRefusesOtherAnswers) {
+    CastleRun run;
+    run.answer({"", "L"});
+    run.from(SceneId::DiningRoom);
+    EXPECT_EQ(at(run.question(1), 5, 15, 25), "Command Not Understood!!!");
+    EXPECT_EQ(at(run.question(1), 16, 20, 45), "You take a left and come to what looks like a");
+    EXPECT_EQ(at(run.question(2), 19, 20, 26), "Which Way (R)ight,(L)eft? ");
+}
+
+TEST(CastleLeftWing, SlabTrapAsksToPlayAgain) {
+    CastleRun run;
+    run.answer({"yes", "y"});
+    run.from(SceneId::SlabTrap);
+    EXPECT_EQ(at(run.question(1), 5, 20, 26), "Command Not Understood!!!!");
+    EXPECT_EQ(at(run.question(1), 17, 20, 19), "Wanna Play Again.? ");
+    EXPECT_EQ(run.handovers.at(2), Next{SceneId::GameStart});
+
+    CastleRun quit;
+    quit.answer({"N"});
+    quit.from(SceneId::SlabTrap);
+    EXPECT_TRUE(quit.ended_by_program);
+    EXPECT_EQ(quit.handovers.back(), Next{SceneId::Goodbye});
+    EXPECT_EQ(quit.game.screen.row_text(1).substr(0, 34), "See Ya. Hope You Injoyed The Vorn.");
+}
+
+// From the start of the program to the castle's cell at (5, 5).
+void walk_to_castle(host::HeadlessHost& host) {
+    for (std::string_view line : {"N", "N", "n"})
+        host.type_line(line);
+    for (std::string_view key : {"e", "e", "s", "s"})
+        host.type(key);
+}
+
+TEST(CastleProgramEnd, QueuedWarblePlaysOutBeforeTheProgramEnds) {
+    HeadlessGame run;
+    walk_to_castle(run.host);
+    for (std::string_view line : {"", "g"})
+        run.host.type_line(line);
+    run.host.type("Q");
+    run.host.type_line("y");
+    std::uint64_t at_gate = 0;
+    run_game(run.game, [&](const Next& next) {
+        if (next.scene == SceneId::CastleGate) at_gate = run.now();
+    });
+    EXPECT_EQ(run.now() - at_gate, 1u + 46 * 29);
+    EXPECT_TRUE(run.game.music.generator().idle());
+}
+
+TEST(CastleProgramEnd, ShutdownDoesNotWaitForSound) {
+    HeadlessGame run;
+    walk_to_castle(run.host);
+    run.host.type_line("");
+    std::uint64_t at_gate = 0;
+    EXPECT_THROW(run_game(run.game,
+                          [&](const Next& next) {
+                              if (next.scene == SceneId::CastleGate) at_gate = run.now();
+                          }),
+                 host::Shutdown);
+    EXPECT_EQ(run.now() - at_gate, 1u + 13 * 29);
+    EXPECT_FALSE(run.game.music.generator().idle());
+}
+
+}  // namespace
+}  // namespace vorn::game

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/e2e/tmux_session.h"
+#include "tests/sample_analysis.h"
+
+namespace vorn {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::array<int, 46> warble_pitches = {
+    908, 909, 910, 910, 910, 909, 908, 907, 905, 903, 901, 899, 897, 896, 894, 892,
+    891, 890, 890, 890, 890, 891, 892, 894, 895, 897, 899, 901, 903, 905, 907, 908,
+    909, 910, 910, 910, 909, 909, 907, 906, 904, 902, 900, 898, 896, 895};
+constexpr double rate = 48000.0;
+constexpr double samples_per_tick = 2048.0 * rate / 1193182.0;
+
+// The built vorn in an 80x25 tmux pane, with SDL writing its audio to a file. A shell around it,
+// deaf to Ctrl-C itself, writes the exit status to a file too.
+class CastleRun {
+public:
+    explicit CastleRun(const std::filesystem::path& dir)
+        : status_(dir / "status"),
+          session_("bash -c " + e2e::TmuxSession::quote(
+                                    "trap \"\" INT; SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
+                                    (dir / "audio.raw").string() + " LANG=C.UTF-8 " +
+                                    VORN_BINARY + "; echo $? > " + status_.string() +
+                                    "; exec sleep 600"),
+                   80, 25) {}
+
+    const e2e::TmuxSession& tmux() const { return session_; }
+    // The exit status once the program has ended, or -1 if it does not end in time.
+    int wait_for_exit() const {
+        for (auto until = std::chrono::steady_clock::now() + 20s;
+             std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(20ms)) {
+            std::ifstream in(status_);
+            int status = -1;
+            if (in >> status) return status;
+        }
+        return -1;
+    }
+
+private:
+    std::filesystem::path status_;
+    e2e::TmuxSession session_;
+};
+
+std::vector<float> read_samples(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<float> samples;
+    float sample = 0;
+    while (in.read(reinterpret_cast<char*>(&sample), sizeof sample))
+        samples.push_back(sample);
+    return samples;
+}
+
+// A fresh directory for one run's files, removed afterwards.
+struct TempDir {
+    std::filesystem::path path;
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vorn-e2e-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) path = pattern;
+    }
+    ~TempDir() {
+        if (!path.empty()) std::filesystem::remove_all(path);
+    }
+};
+
+// From the start of the program through the castle gate's first question, until the second
+// one shows while the warble plays.
+void walk_into_the_warble(const e2e::TmuxSession& game) {
+    EXPECT_EQ(game.format("pane_width") + "x" + game.format("pane_height"), "80x25");
+    ASSERT_TRUE(game.wait_for_text("Would You Like Color?")) << game.screen();
+    game.type_line("N");
+    ASSERT_TRUE(game.wait_for_text("Would You Like To See The Credits?")) << game.screen();
+    game.type_line("N");
+    ASSERT_TRUE(game.wait_for_text("Then On With The Game We Go.")) << game.screen();
+    game.type_line("n");
+    ASSERT_TRUE(game.wait_for_text("you are at")) << game.screen();
+    game.send("eess", true);
+    ASSERT_TRUE(game.wait_for_text("You have come up to an old looking castle.")) << game.screen();
+    game.send("Enter");
+    ASSERT_TRUE(game.wait_for_text("(S)tay or (G)o back.?")) << game.screen();
+}
+
+// Where the recorded sound begins, and the last sample above half the level.
+struct Span {
+    std::size_t first = 0;
+    std::size_t last_loud = 0;
+};
+Span sound_span(const std::vector<float>& samples) {
+    Span span;
+    while (span.first < samples.size() && std::abs(samples[span.first]) < 1e-4f)
+        ++span.first;
+    for (std::size_t i = span.first; i < samples.size(); ++i)
+        if (std::abs(samples[i]) > 0.09f) span.last_loud = i;
+    return span;
+}
+
+TEST(TerminalEndToEnd, CastleGateWarbleSoundsAtItsPitchesAndLengths) {
+    if (!e2e::have_tmux()) GTEST_SKIP() << "tmux is missing";
+    const TempDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    {
+        const CastleRun run(dir.path);
+        const e2e::TmuxSession& game = run.tmux();
+        walk_into_the_warble(game);
+        if (HasFatalFailure()) return;
+        // Back to the map and quit at once: the end of the program waits for the warble.
+        game.type_line("g");
+        ASSERT_TRUE(game.wait_for_text("you are at")) << game.screen();
+        game.send("Q", true);
+        ASSERT_TRUE(game.wait_for_text("Are You Sure You Want To Quit.")) << game.screen();
+        game.type_line("y");
+        EXPECT_EQ(run.wait_for_exit(), 0);
+    }
+    const std::vector<float> samples = read_samples(dir.path / "audio.raw");
+    const auto [first, last_loud] = sound_span(samples);
+    const double length = 1334 * samples_per_tick;
+    ASSERT_GT(samples.size(), first + static_cast<std::size_t>(length)) << "no warble recorded";
+    for (std::size_t i = 0; i < warble_pitches.size(); ++i) {
+        const double from =
+            static_cast<double>(first) + (static_cast<double>(i) + 0.1) * 29 * samples_per_tick;
+        const auto stretch = std::span<const float>(samples).subspan(
+            static_cast<std::size_t>(from), static_cast<std::size_t>(0.8 * 29 * samples_per_tick));
+        const double expected = 1193182.0 / (1193182 / warble_pitches[i]);
+        EXPECT_NEAR(sound::measured_pitch(stretch, rate), expected, 0.15) << "tone " << i;
+    }
+    // Sound from its first sample to the end of the 46th tone, then only the half-millisecond
+    // fade and silence.
+    EXPECT_NEAR(static_cast<double>(last_loud - first), length, 24.0);
+}
+
+TEST(TerminalEndToEnd, InterruptEndsAtOnceWithoutWaitingForSound) {
+    if (!e2e::have_tmux()) GTEST_SKIP() << "tmux is missing";
+    const TempDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    {
+        const CastleRun run(dir.path);
+        walk_into_the_warble(run.tmux());
+        if (HasFatalFailure()) return;
+        run.tmux().send("C-c");
+        EXPECT_EQ(run.wait_for_exit(), 128 + 2);
+    }
+    // The warble stops short: about 13 of its 46 tones had sounded.
+    const std::vector<float> samples = read_samples(dir.path / "audio.raw");
+    const auto [first, last_loud] = sound_span(samples);
+    EXPECT_GT(last_loud, first);
+    EXPECT_LT(static_cast<double>(last_loud - first), 1334 * samples_per_tick * 0.8);
+}
+
+}  // namespace
+}  // namespace vorn

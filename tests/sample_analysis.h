@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+#include <span>
+#include <vector>
+
+namespace vorn::sound {
+
+// Where the signal rises through zero, as fractional sample positions.
+inline std::vector<double> rising_crossings(std::span<const float> samples) {
+    std::vector<double> at;
+    for (std::size_t i = 1; i < samples.size(); ++i) {
+        const float a = samples[i - 1];
+        const float b = samples[i];
+        if (a < 0.0f && b >= 0.0f) at.push_back(static_cast<double>(i - 1) + a / (a - b));
+    }
+    return at;
+}
+
+// The pitch of a steady square wave, from the spacing of its first and last rising crossing.
+inline double measured_pitch(std::span<const float> samples, double rate) {
+    const std::vector<double> at = rising_crossings(samples);
+    if (at.size() < 2) return 0.0;
+    return rate * static_cast<double>(at.size() - 1) / (at.back() - at.front());
+}
+
+}  // namespace vorn::sound

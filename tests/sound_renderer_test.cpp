@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "sound/sound_renderer.h"
+#include "tests/sample_analysis.h"
+
+namespace vorn::sound {
+namespace {
+
+constexpr std::array<std::uint16_t, 46> warble_divisors = {
+    1314, 1312, 1311, 1311, 1311, 1312, 1314, 1315, 1318, 1321, 1324, 1327, 1330, 1331, 1334, 1337,
+    1339, 1340, 1340, 1340, 1340, 1339, 1337, 1334, 1333, 1330, 1327, 1324, 1321, 1318, 1315, 1314,
+    1312, 1311, 1311, 1311, 1312, 1312, 1315, 1316, 1319, 1322, 1325, 1328, 1331, 1333};
+
+// Renders everything queued on `generator` one sample at a time, noting where it started and
+// stopped running.
+struct Rendered {
+    std::vector<float> samples;
+    std::uint64_t first = 0;  // first sample after the start
+    std::uint64_t end = 0;    // first sample after the generator went idle
+
+    Rendered(ToneGenerator& generator, int rate, std::size_t tail) {
+        SoundRenderer renderer(generator, rate);
+        bool started = false;
+        float sample = 0.0f;
+        while (!started || generator.running()) {
+            renderer.render({&sample, 1});
+            if (!started && generator.running()) {
+                started = true;
+                first = samples.size();
+            }
+            samples.push_back(sample);
+        }
+        end = samples.size() - 1;
+        std::vector<float> rest(tail);
+        renderer.render(rest);
+        samples.insert(samples.end(), rest.begin(), rest.end());
+    }
+};
+
+class RenderedWarble : public testing::TestWithParam<int> {};
+
+TEST_P(RenderedWarble, LastsItsTicksToWithinOneSample) {
+    const int rate = GetParam();
+    ToneGenerator generator;
+    std::vector<SoundEntry> pending;
+    for (std::uint16_t divisor : warble_divisors)
+        pending.push_back({divisor, 29, 0});
+    // The queue holds 32; the rest go in as places free up.
+    SoundRenderer renderer(generator, rate);
+    std::size_t next = 0;
+    std::vector<float> samples;
+    std::int64_t first = -1;
+    float sample = 0.0f;
+    while (first < 0 || generator.running() || next < pending.size()) {
+        while (next < pending.size() && generator.append(pending[next]))
+            ++next;
+        renderer.render({&sample, 1});
+        if (first < 0 && generator.running()) first = static_cast<std::int64_t>(samples.size());
+        samples.push_back(sample);
+    }
+    const auto length = static_cast<double>(samples.size() - 1 - static_cast<std::size_t>(first));
+    EXPECT_NEAR(length, 1334.0 * 2048.0 * rate / 1193182.0, 1.0);
+
+    // Each tone at its pitch, measured inside its own stretch of samples.
+    const double per_tone = 29.0 * 2048.0 * rate / 1193182.0;
+    for (std::size_t i = 0; i < warble_divisors.size(); ++i) {
+        const auto from = static_cast<std::size_t>(first + std::llround((i + 0.1) * per_tone));
+        const auto to = static_cast<std::size_t>(first + std::llround((i + 0.9) * per_tone));
+        const double pitch =
+            measured_pitch(std::span<const float>(samples).subspan(from, to - from), rate);
+        EXPECT_NEAR(pitch, 1193182.0 / warble_divisors[i], 0.15) << "tone " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SoundRenderer, RenderedWarble, testing::Values(44100, 48000, 96000));
+
+TEST(SoundRenderer, ChunkSizesDoNotChangeTheOutput) {
+    std::vector<float> whole(48000);
+    std::vector<float> pieces(48000);
+    {
+        ToneGenerator generator;
+        for (int i = 0; i < 20; ++i)
+            generator.append({static_cast<std::uint16_t>(1000 + 37 * i), 20, 9});
+        SoundRenderer(generator, 48000).render(whole);
+    }
+    {
+        ToneGenerator generator;
+        for (int i = 0; i < 20; ++i)
+            generator.append({static_cast<std::uint16_t>(1000 + 37 * i), 20, 9});
+        SoundRenderer renderer(generator, 48000);
+        std::size_t at = 0;
+        for (std::size_t size = 1; at < pieces.size(); size = size * 7 % 1013 + 1) {
+            const std::size_t n = std::min(size, pieces.size() - at);
+            renderer.render(std::span<float>(pieces).subspan(at, n));
+            at += n;
+        }
+    }
+    EXPECT_EQ(whole, pieces);
+}
+
+TEST(SoundRenderer, SameTonesJoinWithoutAPhaseJump) {
+    // Three entries of one pitch must read as one steady wave.
+    ToneGenerator generator;
+    for (int i = 0; i < 3; ++i)
+        generator.append({1311, 29, 0});
+    const Rendered out(generator, 48000, 0);
+    const auto crossings =
+        rising_crossings(std::span<const float>(out.samples).subspan(out.first + 200));
+    ASSERT_GT(crossings.size(), 100u);
+    const double period = 48000.0 * 1311 / 1193182;
+    for (std::size_t i = 1; i + 1 < crossings.size(); ++i)
+        EXPECT_NEAR(crossings[i] - crossings[i - 1], period, 0.3) << "crossing " << i;
+}
+
+TEST(SoundRenderer, LegatoNotesFollowWithNoGap) {
+    ToneGenerator generator;
+    for (std::uint16_t divisor : {1063, 1205, 1277, 1355, 1427, 1506, 1506, 1595})
+        generator.append({divisor, 10, 0});
+    const Rendered out(generator, 48000, 0);
+    std::size_t quiet = 0;
+    std::size_t longest_quiet = 0;
+    // Skip the fade-in; a gap would show as a run of near-silent samples.
+    for (std::size_t i = out.first + 48; i < out.end; ++i) {
+        quiet = std::abs(out.samples[i]) < SoundRenderer::level / 2 ? quiet + 1 : 0;
+        longest_quiet = std::max(longest_quiet, quiet);
+    }
+    EXPECT_LE(longest_quiet, 2u);
+}
+
+TEST(SoundRenderer, LevelAndSilence) {
+    ToneGenerator generator;
+    generator.append({1129, 100, 100});  // C of octave 4, then its silent part
+    generator.append({36, 50, 0});       // a rest
+    generator.append({47, 50, 0});       // about 25 kHz: inaudible, played as silence
+    const Rendered out(generator, 48000, 9600);
+    const auto tone_part = std::span<const float>(out.samples).subspan(out.first, 8000);
+    const float peak = *std::max_element(tone_part.begin(), tone_part.end());
+    EXPECT_NEAR(peak, SoundRenderer::level, 0.1f * SoundRenderer::level);
+    EXPECT_NEAR(measured_pitch(tone_part.subspan(100), 48000), 1193182.0 / 1129, 0.2);
+    // From a few milliseconds after the sounding part, nothing is heard.
+    const std::size_t silent_from = out.first + 100ULL * 2048 * 48000 / 1193182 + 240;
+    const float loudest = *std::max_element(
+        out.samples.begin() + static_cast<std::ptrdiff_t>(silent_from), out.samples.end(),
+        [](float a, float b) { return std::abs(a) < std::abs(b); });
+    EXPECT_LT(std::abs(loudest), 0.01f * SoundRenderer::level);
+    EXPECT_EQ(out.samples.back(), 0.0f);
+}
+
+}  // namespace
+}  // namespace vorn::sound
