@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -74,12 +75,17 @@ public:
             seen += drain(20ms).first;
         }
     }
-    // Nanoseconds the game has spent on a CPU.
+    // Nanoseconds the game has spent on a CPU, all its threads (the audio one too) together.
     long long cpu_ns() const {
-        std::ifstream in("/proc/" + std::to_string(pid_) + "/schedstat");
-        long long ns = 0;
-        in >> ns;
-        return ns;
+        long long total = 0;
+        const std::filesystem::path tasks = "/proc/" + std::to_string(pid_) + "/task";
+        for (const auto& task : std::filesystem::directory_iterator(tasks)) {
+            std::ifstream in(task.path() / "schedstat");
+            long long ns = 0;
+            in >> ns;
+            total += ns;
+        }
+        return total;
     }
     pid_t pid() const { return pid_; }
 

@@ -30,6 +30,11 @@ bool ToneGenerator::idle() const noexcept {
            !running_.load(std::memory_order_acquire);
 }
 
+bool ToneGenerator::dormant() const noexcept {
+    if (running() || stop_requested_.load(std::memory_order_acquire)) return false;
+    return !enabled_.load(std::memory_order_acquire) || queue_.empty();
+}
+
 TickEvent ToneGenerator::tick() noexcept {
     TickEvent event = TickEvent::none;
     if (stop_requested_.exchange(false, std::memory_order_acq_rel) && running()) {

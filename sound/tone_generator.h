@@ -17,6 +17,14 @@ enum class TickEvent : std::uint8_t {
     idle,      // the generator stopped
 };
 
+// Told on the game thread whenever the generator may have work again, so that a tick side that
+// rests while the generator is dormant can start ticking. Never blocks for long.
+class TickWaker {
+  public:
+    virtual ~TickWaker() = default;
+    virtual void wake_ticks() noexcept = 0;
+};
+
 // The square-wave tone generator and its queue. The game thread appends entries and reads the
 // progress; the tick side runs tick() once per fast tick and owns the phase state, so the two
 // share only atomics. A request to start or stop takes effect at the next tick step, as the
@@ -30,7 +38,10 @@ class ToneGenerator {
     // changing nothing, when the queue holds 32 entries.
     bool append(const SoundEntry& entry) noexcept;
     // Game thread. Starts the generator if it is idle and anything is queued.
-    void start() noexcept { enabled_.store(true, std::memory_order_release); }
+    void start() noexcept {
+        enabled_.store(true, std::memory_order_release);
+        if (waker_ != nullptr) waker_->wake_ticks();
+    }
     // Game thread. Stops the generator at once; what is still queued stays for the next start.
     void stop() noexcept;
     // Game thread. True when an entry can be appended without waiting.
@@ -48,6 +59,11 @@ class ToneGenerator {
     // Tick side: the pitch being produced, 36 while silent or idle.
     std::uint16_t divisor() const noexcept { return divisor_; }
     bool running() const noexcept { return running_.load(std::memory_order_relaxed); }
+    // Tick side: nothing to do until the game thread starts the generator again, so the tick
+    // side may rest until its TickWaker is told.
+    bool dormant() const noexcept;
+    // The one tick side that rests while dormant; set before any sound, cleared before it goes.
+    void set_tick_waker(TickWaker* waker) noexcept { waker_ = waker; }
     // Tick side: the entry taken last.
     const SoundEntry& current() const noexcept { return current_; }
 
@@ -62,6 +78,7 @@ class ToneGenerator {
     // Written by the tick side, read by the game thread.
     std::atomic<bool> running_{false};
     std::atomic<std::uint32_t> phase_left_{0};
+    TickWaker* waker_ = nullptr;
     // Tick side only.
     std::uint16_t divisor_ = silent_divisor;
     std::uint16_t pending_silence_ = 0;

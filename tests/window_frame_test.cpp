@@ -41,7 +41,7 @@ TEST_P(GameScreens, FrameShowsEveryCellAsTheModelSays) {
     const console::TextScreen text = screen_after(GetParam().keys);
     ASSERT_NE(text.row_text(GetParam().row).find(GetParam().row_text), std::string::npos)
         << text.row_text(GetParam().row);
-    for (const BlinkPhase phase : {BlinkPhase{true, true}, BlinkPhase{false, false}}) {
+    for (const BlinkPhase phase : {BlinkPhase{true}, BlinkPhase{false}}) {
         const Frame frame = render_text(text, phase);
         ASSERT_EQ(frame.width, 640);
         ASSERT_EQ(frame.height, 200);
@@ -86,13 +86,12 @@ console::TextScreen mixed_screen(int width) {
     return text;
 }
 
-TEST(WindowText, BlinkPhasesHideTheBlinkingGlyphsAndTheCursor) {
+TEST(WindowText, BlinkPhasesHideTheBlinkingGlyphsAndTheCursorStays) {
     for (const int width : {80, 40}) {
         const console::TextScreen text = mixed_screen(width);
-        for (const BlinkPhase phase : {BlinkPhase{true, true}, BlinkPhase{false, true},
-                                       BlinkPhase{true, false}, BlinkPhase{false, false}}) {
+        for (const BlinkPhase phase : {BlinkPhase{true}, BlinkPhase{false}}) {
             SCOPED_TRACE(std::to_string(width) + " columns, phase " +
-                         std::to_string(phase.characters) + std::to_string(phase.cursor));
+                         std::to_string(phase.characters));
             const Frame frame = render_text(text, phase);
             EXPECT_EQ(frame.width, width * 8);
             EXPECT_EQ(first_difference(frame, expected_text_frame(text, phase)), "");
@@ -111,23 +110,23 @@ TEST(WindowText, BlinkPhasesHideTheBlinkingGlyphsAndTheCursor) {
             for (const std::uint8_t row : pictures::glyph_rows('o'))
                 bits += std::popcount(row);
             EXPECT_EQ(red, bits);
-            // The cursor, in column 7, lights its cell's two lowest rows in the cell's light grey.
+            // The cursor, in column 7, lights its cell's two lowest rows in the cell's light grey
+            // in every phase.
             for (int y = 8; y < 16; ++y)
-                EXPECT_EQ(frame.at(50, y), pc_palette[phase.cursor && y >= 14 ? 7 : 0]) << y;
+                EXPECT_EQ(frame.at(50, y), pc_palette[y >= 14 ? 7 : 0]) << y;
         }
     }
 }
 
-TEST(WindowText, BlinkingPartsAreTheCursorMarkAndBlinkingCells) {
+TEST(WindowText, BlinkingPartsAreTheBlinkingCellsOnly) {
     console::TextScreen plain;
     EXPECT_FALSE(blinking_parts(Display{plain}).any());
     const console::TextScreen mixed = mixed_screen(80);
     EXPECT_TRUE(blinking_parts(Display{mixed}).characters);
-    EXPECT_TRUE(blinking_parts(Display{mixed}).cursor);
+    // A question alone needs no redraws: the cursor mark does not blink.
     console::TextScreen asking;
     asking.show_cursor(true);
-    EXPECT_FALSE(blinking_parts(Display{asking}).characters);
-    EXPECT_TRUE(blinking_parts(Display{asking}).cursor);
+    EXPECT_FALSE(blinking_parts(Display{asking}).any());
     // The graphics screen shows no cursor and nothing blinks on it.
     console::TextScreen text;
     pictures::GraphicsScreen graphics{text};
@@ -177,32 +176,30 @@ TEST(WindowGraphics, DisplayShowsTheGraphicsScreenWhileItIsOn) {
 struct BlinkCase {
     std::chrono::nanoseconds at;
     BlinkPhase phase;
-    std::chrono::nanoseconds cursor_change;      // until the next change with the cursor shown
     std::chrono::nanoseconds characters_change;  // until the next change with only cells blinking
 };
 
 TEST(WindowBlink, ClockCountsSixtiethsOfASecond) {
     const std::vector<BlinkCase> cases = {
-        {0ns, {true, true}, 133'333'334ns, 266'666'667ns},
-        {100ms, {true, true}, 33'333'334ns, 166'666'667ns},
-        {133'333'334ns, {true, false}, 133'333'333ns, 133'333'333ns},
-        {266'666'667ns, {false, true}, 133'333'333ns, 266'666'667ns},
-        {400ms, {false, false}, 133'333'334ns, 133'333'334ns},
-        {533'333'334ns, {true, true}, 133'333'333ns, 266'666'666ns},
+        {0ns, {true}, 266'666'667ns},
+        {100ms, {true}, 166'666'667ns},
+        {133'333'334ns, {true}, 133'333'333ns},
+        {266'666'667ns, {false}, 266'666'667ns},
+        {400ms, {false}, 133'333'334ns},
+        {533'333'334ns, {true}, 266'666'666ns},
     };
     for (const BlinkCase& c : cases) {
         SCOPED_TRACE(c.at.count());
         EXPECT_EQ(blink_phase(c.at), c.phase);
-        EXPECT_EQ(until_blink_change(c.at, {true, true}), c.cursor_change);
-        EXPECT_EQ(until_blink_change(c.at, {true, false}), c.characters_change);
+        EXPECT_EQ(until_blink_change(c.at), c.characters_change);
     }
 }
 
 TEST(WindowBlink, PhaseHasChangedWhenTheWaitEnds) {
     for (std::chrono::nanoseconds at = 0ns; at < 3s; at += 7'777'777ns) {
-        for (const Blinking parts : {Blinking{true, false}, Blinking{false, true}}) {
+        for (const Blinking parts : {Blinking{true}}) {
             const BlinkPhase before = visible_phase(blink_phase(at), parts);
-            const auto wait = until_blink_change(at, parts);
+            const auto wait = until_blink_change(at);
             ASSERT_GT(wait, 0ns);
             ASSERT_NE(visible_phase(blink_phase(at + wait), parts), before) << at.count();
             ASSERT_EQ(visible_phase(blink_phase(at + wait - 1ns), parts), before) << at.count();

@@ -48,7 +48,7 @@ inline Rgb text_pixel(const console::TextScreen& text, int x, int y, host::Blink
     const bool bit = (pictures::glyph_rows(cell.character)[static_cast<std::size_t>(y % 8)] &
                       (0x80 >> (x % 8))) != 0;
     const bool glyph = bit && (!console::blinks(cell.attribute) || phase.characters);
-    const bool cursor = text.cursor_shown() && phase.cursor && row == text.cursor_row() &&
+    const bool cursor = text.cursor_shown() && row == text.cursor_row() &&
                         column == text.cursor_column() && y % 8 >= 6;
     const int color = glyph || cursor ? console::foreground_of(cell.attribute)
                                       : console::background_of(cell.attribute);

@@ -2,14 +2,21 @@
 
 #include <SDL.h>
 
+#include <atomic>
+#include <mutex>
 #include <span>
+#include <thread>
 
 #include "sound/sound_renderer.h"
 
 namespace vorn::host {
 
-struct AudioOutput::Device {
-    explicit Device(Host& h) : host(h) {}
+// While the generator is dormant the device is paused, so that no audio thread wakes up while
+// the player thinks. The callback cannot pause its own device, so it tells a resting thread,
+// which pauses it once the generator is still dormant; the game thread resumes it whenever it
+// starts the generator. `lock` orders the two, so no start is lost to a late pause.
+struct AudioOutput::Device : sound::TickWaker {
+    Device(sound::ToneGenerator& g, Host& h) : generator(g), host(h) {}
 
     // Runs on SDL's audio thread, only while the device is not paused.
     static void SDLCALL fill(void* self, Uint8* stream, int bytes) {
@@ -17,19 +24,46 @@ struct AudioOutput::Device {
         const std::span<float> out(reinterpret_cast<float*>(stream),
                                    static_cast<std::size_t>(bytes) / sizeof(float));
         if (device.renderer->render(out)) device.host.wake();
+        if (device.generator.dormant() && !device.rest_asked.exchange(true)) device.rest_asked.notify_one();
     }
 
+    void wake_ticks() noexcept override {
+        const std::lock_guard guard(lock);
+        if (paused) {
+            paused = false;
+            SDL_PauseAudioDevice(id, 0);
+        }
+    }
+
+    void rest(const std::stop_token& stop) {
+        for (;;) {
+            rest_asked.wait(false);
+            if (stop.stop_requested()) return;
+            const std::lock_guard guard(lock);
+            rest_asked = false;
+            if (!paused && generator.dormant()) {
+                paused = true;
+                SDL_PauseAudioDevice(id, 1);
+            }
+        }
+    }
+
+    sound::ToneGenerator& generator;
     Host& host;
     // Made once the device has granted its rate, before the device is unpaused.
     std::optional<sound::SoundRenderer> renderer;
     SDL_AudioDeviceID id = 0;
+    std::mutex lock;
+    bool paused = true;
+    std::atomic<bool> rest_asked{false};
+    std::jthread rester;
 };
 
 AudioOutput::AudioOutput(sound::ToneGenerator& generator, Host& host) {
     // The program's own signal handling stays in place.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        auto device = std::make_unique<Device>(host);
+        auto device = std::make_unique<Device>(generator, host);
         SDL_AudioSpec wanted{};
         wanted.freq = requested_rate;
         wanted.format = AUDIO_F32SYS;
@@ -44,7 +78,10 @@ AudioOutput::AudioOutput(sound::ToneGenerator& generator, Host& host) {
         if (device->id != 0) {
             device->renderer.emplace(generator, granted.freq);
             device_ = std::move(device);
-            SDL_PauseAudioDevice(device_->id, 0);
+            device_->rester = std::jthread([device = device_.get()](std::stop_token stop) {
+                device->rest(stop);
+            });
+            generator.set_tick_waker(device_.get());
             return;
         }
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -54,6 +91,11 @@ AudioOutput::AudioOutput(sound::ToneGenerator& generator, Host& host) {
 
 AudioOutput::~AudioOutput() {
     if (device_) {
+        device_->generator.set_tick_waker(nullptr);
+        device_->rester.request_stop();
+        device_->rest_asked = true;
+        device_->rest_asked.notify_one();
+        device_->rester.join();
         SDL_PauseAudioDevice(device_->id, 1);
         SDL_CloseAudioDevice(device_->id);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -33,22 +33,47 @@ std::uint64_t ticks_by(std::chrono::nanoseconds elapsed) {
 }  // namespace
 
 SilentTicker::SilentTicker(sound::ToneGenerator& generator, Host& host)
-    : generator_(generator), host_(host), thread_([this](std::stop_token stop) { run(stop); }) {}
+    : generator_(generator), host_(host) {
+    generator_.set_tick_waker(this);
+    thread_ = std::jthread([this](std::stop_token stop) { run(stop); });
+}
+
+SilentTicker::~SilentTicker() {
+    thread_.request_stop();
+    thread_.join();
+    generator_.set_tick_waker(nullptr);
+}
+
+void SilentTicker::wake_ticks() noexcept {
+    {
+        const std::lock_guard lock(mutex_);
+        woken_ = true;
+    }
+    woken_up_.notify_one();
+}
 
 void SilentTicker::run(const std::stop_token& stop) {
-    std::mutex mutex;
-    std::condition_variable_any stopped;
-    const Clock::time_point start = Clock::now();
+    Clock::time_point start = Clock::now();
     std::uint64_t done = 0;
-    std::unique_lock lock(mutex);
+    std::unique_lock lock(mutex_);
     while (!stop.stop_requested()) {
+        if (generator_.dormant()) {
+            // Nothing sounds: sleep until the game queues something, then count the ticks
+            // afresh from that moment.
+            woken_up_.wait(lock, stop, [this] { return woken_; });
+            woken_ = false;
+            start = Clock::now();
+            done = 0;
+            continue;
+        }
+        woken_ = false;
         const std::uint64_t due = ticks_by(Clock::now() - start);
         bool changed = false;
         for (; done < due; ++done)
             changed |= generator_.tick() != sound::TickEvent::none;
         if (changed) host_.wake();
-        stopped.wait_until(lock, stop, start + tick_time(done + ticks_per_wake),
-                           [] { return false; });
+        woken_up_.wait_until(lock, stop, start + tick_time(done + ticks_per_wake),
+                             [] { return false; });
     }
 }
 

@@ -13,7 +13,6 @@ namespace vorn::host {
 namespace {
 
 using Field = std::chrono::duration<std::int64_t, std::ratio<1, 60>>;
-constexpr std::int64_t cursor_fields = 8;
 constexpr std::int64_t character_fields = 16;
 
 bool lit_in(std::int64_t fields, std::int64_t period) {
@@ -31,8 +30,8 @@ Frame render_text(const console::TextScreen& text, BlinkPhase phase) {
             const Rgb foreground = pc_palette[console::foreground_of(cell.attribute)];
             const Rgb background = pc_palette[console::background_of(cell.attribute)];
             const bool hidden = console::blinks(cell.attribute) && !phase.characters;
-            const bool cursor = text.cursor_shown() && phase.cursor && row == text.cursor_row() &&
-                                column == text.cursor_column();
+            const bool cursor =
+                text.cursor_shown() && row == text.cursor_row() && column == text.cursor_column();
             const auto glyph = pictures::glyph_rows(cell.character);
             for (int y = 0; y < cell_pixels; ++y) {
                 const bool mark = cursor && y >= cursor_top_row;
@@ -70,7 +69,6 @@ Blinking blinking_parts(const Display& display) {
     Blinking parts;
     if (display.graphics != nullptr) return parts;
     const console::TextScreen& text = display.text;
-    parts.cursor = text.cursor_shown();
     for (int row = 1; row <= console::TextScreen::rows && !parts.characters; ++row)
         for (int column = 1; column <= text.width() && !parts.characters; ++column)
             parts.characters = console::blinks(text.cell(row, column).attribute);
@@ -79,11 +77,11 @@ Blinking blinking_parts(const Display& display) {
 
 BlinkPhase blink_phase(std::chrono::nanoseconds since_start) {
     const std::int64_t fields = std::chrono::floor<Field>(since_start).count();
-    return BlinkPhase{lit_in(fields, character_fields), lit_in(fields, cursor_fields)};
+    return BlinkPhase{lit_in(fields, character_fields)};
 }
 
-std::chrono::nanoseconds until_blink_change(std::chrono::nanoseconds since_start, Blinking parts) {
-    const std::int64_t period = parts.cursor ? cursor_fields : character_fields;
+std::chrono::nanoseconds until_blink_change(std::chrono::nanoseconds since_start) {
+    const std::int64_t period = character_fields;
     const std::int64_t fields = std::chrono::floor<Field>(since_start).count();
     const Field next((fields / period + 1) * period);
     // Rounded up, so that the phase has changed when the time comes.
@@ -91,7 +89,7 @@ std::chrono::nanoseconds until_blink_change(std::chrono::nanoseconds since_start
 }
 
 BlinkPhase visible_phase(BlinkPhase phase, Blinking parts) {
-    return BlinkPhase{!parts.characters || phase.characters, !parts.cursor || phase.cursor};
+    return BlinkPhase{!parts.characters || phase.characters};
 }
 
 bool write_ppm(const Frame& frame, const std::string& path) {

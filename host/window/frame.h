@@ -24,7 +24,6 @@ struct Frame {
 // Which of the blinking parts are lit at one moment.
 struct BlinkPhase {
     bool characters = true;  // cells with the blink bit show their character
-    bool cursor = true;      // the cursor mark is drawn, while the text screen shows it
 
     friend bool operator==(const BlinkPhase&, const BlinkPhase&) = default;
 };
@@ -32,9 +31,8 @@ struct BlinkPhase {
 // The parts of a display whose look changes with the blink phase alone.
 struct Blinking {
     bool characters = false;
-    bool cursor = false;
 
-    bool any() const { return characters || cursor; }
+    bool any() const { return characters; }
 };
 
 constexpr int cell_pixels = 8;
@@ -45,7 +43,8 @@ constexpr int cursor_top_row = 6;
 // in the foreground colour and the rest in the background colour, 8 pixels a column and 8 a
 // row (640 x 200 for 80 columns, 320 x 200 for 40). A blinking cell shows only its background
 // while the characters' phase is off; the cursor mark fills the lowest rows of its cell in the
-// cell's foreground colour while the screen shows it and the cursor's phase is on.
+// cell's foreground colour while the screen shows it. The mark is steady, so a question asked
+// needs no redraws while the player thinks.
 Frame render_text(const console::TextScreen& text, BlinkPhase phase);
 
 // The graphics screen, 320 x 200, each pixel in the colour its colour number shows.
@@ -56,11 +55,11 @@ Frame render_display(const Display& display, BlinkPhase phase);
 
 Blinking blinking_parts(const Display& display);
 
-// The blink clock runs in fields of a 60 Hz display: the cursor mark changes every 8 fields
-// (3.75 blinks a second), blinking characters every 16 (1.875 a second). Both start lit.
+// The blink clock runs in fields of a 60 Hz display: blinking characters change every 16 fields
+// (1.875 blinks a second), starting lit.
 BlinkPhase blink_phase(std::chrono::nanoseconds since_start);
-// How long after `since_start` a part in `parts` next changes; parts must not be empty.
-std::chrono::nanoseconds until_blink_change(std::chrono::nanoseconds since_start, Blinking parts);
+// How long after `since_start` the blinking characters next change.
+std::chrono::nanoseconds until_blink_change(std::chrono::nanoseconds since_start);
 // `phase` with the parts that do not blink in `parts` shown lit, so that two frames compare equal
 // when they look the same.
 BlinkPhase visible_phase(BlinkPhase phase, Blinking parts);

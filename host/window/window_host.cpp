@@ -254,7 +254,7 @@ void WindowHost::State::wait(const Display& display, console::KeyQueue& keys,
         std::optional<Clock::duration> timeout;
         if (deadline) timeout = *deadline - now;
         if (parts.any()) {
-            const Clock::duration blink = until_blink_change(now - blink_start, parts);
+            const Clock::duration blink = until_blink_change(now - blink_start);
             timeout = timeout ? std::min(*timeout, blink) : blink;
         }
         // Rounded up, so that the wait does not end just before its time and go round again.

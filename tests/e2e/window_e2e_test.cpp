@@ -129,13 +129,10 @@ Frame frame_after(const std::vector<std::string>& keys) {
     return render_text(screen_after(keys), {});
 }
 
-// Where `shown` differs from the screen after `keys` with the cursor mark in either phase of its
-// blink, as first_difference tells it; empty when it matches one of them.
+// Where `shown` differs from the screen after `keys`, as first_difference tells it; empty when
+// they match.
 std::string difference_after(const Frame& shown, const std::vector<std::string>& keys) {
-    const console::TextScreen screen = screen_after(keys);
-    const std::string lit = first_difference(shown, render_text(screen, {true, true}));
-    if (lit.empty()) return lit;
-    return first_difference(shown, render_text(screen, {true, false})).empty() ? "" : lit;
+    return first_difference(shown, render_text(screen_after(keys), {}));
 }
 
 TEST(WindowProgram, KeysToTheMapThenTheCloseButtonEndsWith130) {
