@@ -8,8 +8,8 @@ namespace {
 
 // Paths are reported relative to the source tree, so reports read the same on every machine.
 std::string_view project_path(std::string_view path) {
-    for (std::string_view top : {"/base/", "/console/", "/game/", "/sound/", "/pictures/",
-                                 "/host/", "/app/", "/tests/", "/fuzz/", "/bench/"}) {
+    for (std::string_view top : {"/base/", "/console/", "/game/", "/sound/", "/pictures/", "/host/",
+                                 "/app/", "/tests/", "/fuzz/", "/bench/"}) {
         if (auto at = path.rfind(top); at != std::string_view::npos) return path.substr(at + 1);
     }
     return path;
@@ -27,6 +27,8 @@ FatalError::FatalError(std::string operation, vorn::SourceLocation where)
       operation_(std::move(operation)),
       where_(where) {}
 
-std::string FatalError::report() const { return what(); }
+std::string FatalError::report() const {
+    return what();
+}
 
 }  // namespace vorn

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "base/source_location.h"
 #include <stdexcept>
 #include <string>
+#include "base/source_location.h"
 
 namespace vorn {
 
@@ -10,7 +10,7 @@ namespace vorn {
 // normal end path, and the report (error 5, the operation, the caller's place) is shown after the
 // display has been handed back.
 class FatalError : public std::runtime_error {
-public:
+  public:
     FatalError(std::string operation, vorn::SourceLocation where);
 
     static constexpr int code = 5;
@@ -20,7 +20,7 @@ public:
     // One line: "error 5 (illegal function call) in locate(26, 1) at game/x.cpp:12".
     std::string report() const;
 
-private:
+  private:
     std::string operation_;
     vorn::SourceLocation where_;
 };

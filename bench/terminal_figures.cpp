@@ -24,7 +24,7 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 class PtyGame {
-public:
+  public:
     explicit PtyGame(const char* binary) {
         winsize size{};
         size.ws_row = 25;
@@ -89,7 +89,7 @@ public:
     }
     pid_t pid() const { return pid_; }
 
-private:
+  private:
     pid_t pid_ = -1;
     int master_ = -1;
 };
@@ -143,7 +143,8 @@ int main(int argc, char** argv) {
     std::printf("| CPU idle at the map's key wait, 10 s | %.3f %% of one core |\n", at_key_wait);
     std::printf("| key to end of map redraw, median of 100 | %.3f ms (max %.3f ms) |\n",
                 latencies_ms[latencies_ms.size() / 2], latencies_ms.back());
-    std::printf("| bytes sent for one map step, median | %zu |\n", step_bytes[step_bytes.size() / 2]);
+    std::printf("| bytes sent for one map step, median | %zu |\n",
+                step_bytes[step_bytes.size() / 2]);
     std::printf("| bytes sent for a full repaint of the grid | %zu |\n", repaint_bytes);
     return 0;
 }

@@ -214,8 +214,7 @@ int main(int argc, char** argv) {
     std::printf(
         "| start to first frame on screen (X11, Xvfb), median of 5 | %.1f ms (%.1f to %.1f) |\n",
         starts[2], starts.front(), starts.back());
-    std::printf("| CPU idle at a question, 10 s (X11) | %.3f %% of one core |\n",
-                x11.question);
+    std::printf("| CPU idle at a question, 10 s (X11) | %.3f %% of one core |\n", x11.question);
     std::printf("| CPU idle at the map's key wait, 10 s (X11) | %.3f %% of one core |\n",
                 x11.key_wait);
     std::printf("| CPU idle at a question, 10 s (offscreen driver) | %.3f %% of one core |\n",

@@ -25,7 +25,7 @@ constexpr std::uint8_t scan_left = 75;
 // Keys pressed and not yet read, oldest first. Bounded, so that a flood of input cannot grow
 // memory without end; keys beyond the bound are dropped.
 class KeyQueue {
-public:
+  public:
     static constexpr std::size_t capacity = 4096;
 
     // Returns false when the key was dropped because the queue is full.
@@ -35,7 +35,7 @@ public:
     bool empty() const { return keys_.empty(); }
     std::size_t size() const { return keys_.size(); }
 
-private:
+  private:
     std::deque<Key> keys_;
 };
 

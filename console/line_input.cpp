@@ -21,7 +21,8 @@ void LineInput::start(TextScreen& screen, std::string_view prompt) {
 }
 
 bool LineInput::feed(TextScreen& screen, Key key) {
-    const bool rub_one = key.code == keys::backspace || (key.code == 0 && key.scan == keys::scan_left);
+    const bool rub_one =
+        key.code == keys::backspace || (key.code == 0 && key.scan == keys::scan_left);
     if (key.code == keys::enter) {
         screen.show_cursor(false);
         screen.end_line();
@@ -33,7 +34,8 @@ bool LineInput::feed(TextScreen& screen, Key key) {
             screen.rub_out();
         }
     } else if (key.code == keys::escape) {
-        for (; !line_.empty(); line_.pop_back()) screen.rub_out();
+        for (; !line_.empty(); line_.pop_back())
+            screen.rub_out();
     } else if (key.code != 0 && line_.size() < max_length) {
         const char typed = static_cast<char>(key.code);
         line_ += typed;

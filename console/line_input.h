@@ -16,7 +16,7 @@ std::string answer_from_line(std::string_view line);
 // The editing of one typed line on the text screen. start() writes the prompt and "? ",
 // feed() takes keys until it reports Enter, and answer() gives the answer text.
 class LineInput {
-public:
+  public:
     static constexpr std::size_t max_length = 255;
 
     void start(TextScreen& screen, std::string_view prompt);
@@ -25,7 +25,7 @@ public:
     const std::string& line() const { return line_; }
     std::string answer() const { return answer_from_line(line_); }
 
-private:
+  private:
     std::string line_;
 };
 

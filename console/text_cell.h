@@ -9,9 +9,15 @@ using Attribute = std::uint8_t;
 
 constexpr Attribute default_attribute = 0x07;  // light grey on black
 
-constexpr int foreground_of(Attribute a) { return a & 0x0F; }
-constexpr int background_of(Attribute a) { return (a >> 4) & 0x07; }
-constexpr bool blinks(Attribute a) { return (a & 0x80) != 0; }
+constexpr int foreground_of(Attribute a) {
+    return a & 0x0F;
+}
+constexpr int background_of(Attribute a) {
+    return (a >> 4) & 0x07;
+}
+constexpr bool blinks(Attribute a) {
+    return (a & 0x80) != 0;
+}
 
 // One character cell: an 8-bit code shown through the PC character set, and its attribute.
 struct TextCell {

@@ -15,7 +15,9 @@ std::string call_text(const char* name, int a, int b) {
 
 }  // namespace
 
-TextScreen::TextScreen() { fresh_start(max_width); }
+TextScreen::TextScreen() {
+    fresh_start(max_width);
+}
 
 void TextScreen::clear() {
     std::fill(cells_.begin(), cells_.end(), TextCell{' ', attribute_});
@@ -46,9 +48,8 @@ void TextScreen::print_text(std::string_view text) {
 
 void TextScreen::print_number(long long value) {
     std::string text = value < 0 ? "-" : " ";
-    const unsigned long long magnitude =
-        value < 0 ? 0ULL - static_cast<unsigned long long>(value)
-                  : static_cast<unsigned long long>(value);
+    const unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                                                   : static_cast<unsigned long long>(value);
     text += std::to_string(magnitude);
     text += ' ';
     print_text(text);

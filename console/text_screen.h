@@ -2,9 +2,9 @@
 
 #include <array>
 #include <cstdint>
-#include "base/source_location.h"
 #include <string>
 #include <string_view>
+#include "base/source_location.h"
 
 #include "console/text_cell.h"
 
@@ -13,7 +13,7 @@ namespace vorn::console {
 // Told about every cell write, clear and scroll, so that a graphics screen can draw the text grid
 // as pixels at the moment it is written.
 class CellObserver {
-public:
+  public:
     virtual ~CellObserver() = default;
     virtual void cell_written(int row, int column, TextCell cell) = 0;
     virtual void screen_cleared() = 0;
@@ -23,7 +23,7 @@ public:
 // The 25-row character screen with its cursor, colour and the fixed scroll window of rows 1-24.
 // Rows and columns count from 1. Out-of-range arguments raise FatalError.
 class TextScreen {
-public:
+  public:
     static constexpr int rows = 25;
     static constexpr int window_bottom = 24;
     static constexpr int max_width = 80;
@@ -64,7 +64,7 @@ public:
 
     void set_observer(CellObserver* observer) { observer_.observer = observer; }
 
-private:
+  private:
     static std::size_t index(int row, int column) {
         return static_cast<std::size_t>((row - 1) * max_width + (column - 1));
     }

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // the game at several waits. A clock reading comes from the first bytes.
     double clock = 0;
     std::size_t i = 0;
-    for (; i < size && i < 3; ++i) clock = clock * 256 + data[i];
+    for (; i < size && i < 3; ++i)
+        clock = clock * 256 + data[i];
     host.set_clock(clock);
     std::vector<console::Key> group;
     for (; i < size; ++i) {

@@ -26,8 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The played string may refer to the variable through the "@" placeholder.
     std::string text;
     for (char c : bytes.substr(split)) {
-        if (c == '@') text += reference;
-        else text += c;
+        if (c == '@')
+            text += reference;
+        else
+            text += c;
     }
     long ticks = 0;
     const WaitUntil wait = [&](const std::function<bool()>& ready) {

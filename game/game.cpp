@@ -28,8 +28,7 @@ void ask(Game& game, std::string_view prompt) {
     }
 }
 
-void ask_at(Game& game, int row, int column, std::string_view prompt,
-            vorn::SourceLocation where) {
+void ask_at(Game& game, int row, int column, std::string_view prompt, vorn::SourceLocation where) {
     game.screen.locate(row, column, where);
     ask(game, prompt);
 }
@@ -38,10 +37,11 @@ void pause(Game& game, int counts) {
     game.host.sleep(game.display(), counts * pause_count, game.keys);
 }
 
-int roll_die(Game& game, int n) { return static_cast<int>(game.random.next() * n) + 1; }
+int roll_die(Game& game, int n) {
+    return static_cast<int>(game.random.next() * n) + 1;
+}
 
-void print_at(Game& game, int row, int column, std::string_view text,
-              vorn::SourceLocation where) {
+void print_at(Game& game, int row, int column, std::string_view text, vorn::SourceLocation where) {
     game.screen.locate(row, column, where);
     game.screen.print_text(text);
     game.screen.end_line();
@@ -69,6 +69,8 @@ void play_music(Game& game, std::string_view text, vorn::SourceLocation where) {
     game.music.play(text, sound_wait(game), where);
 }
 
-void finish_sound(Game& game) { game.music.finish(sound_wait(game)); }
+void finish_sound(Game& game) {
+    game.music.finish(sound_wait(game));
+}
 
 }  // namespace vorn::game

@@ -5,6 +5,7 @@
 
 namespace vorn::game {
 
+// clang-format off
 #define VORN_SCENES(X) \
     /* Program flow */ \
     X(ColorQuestion) \
@@ -62,7 +63,9 @@ namespace vorn::game {
     X(Hut) \
     X(Ending) \
     /* Pictures */ \
-    X(TitleSequence) \
+    X(TitleSequence)
+
+// clang-format on
 
 enum class SceneId : std::uint8_t {
 #define VORN_SCENE_ENUMERATOR(name) name,

@@ -10,6 +10,7 @@ namespace {
 
 // The glyph of every PC character code; the control codes show as their pictures, code 0 as a
 // blank.
+// clang-format off
 constexpr std::array<char32_t, 256> glyphs = {
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
@@ -44,6 +45,7 @@ constexpr std::array<char32_t, 256> glyphs = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+// clang-format on
 
 struct ByCodePoint {
     std::array<std::pair<char32_t, std::uint8_t>, 256> entries{};
@@ -56,7 +58,9 @@ struct ByCodePoint {
 
 }  // namespace
 
-char32_t cp437_glyph(std::uint8_t code) { return glyphs[code]; }
+char32_t cp437_glyph(std::uint8_t code) {
+    return glyphs[code];
+}
 
 std::optional<std::uint8_t> cp437_code(char32_t code_point) {
     // Printable ASCII is itself; the control pictures are not typed characters.

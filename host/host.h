@@ -15,21 +15,21 @@ namespace vorn::host {
 // Thrown out of a wait when the run must end from outside the game (Ctrl-C, SIGTERM, SIGHUP,
 // the window closed, a test script used up). `status` is the exit status the program ends with.
 class Shutdown : public std::runtime_error {
-public:
+  public:
     Shutdown(int status, bool display_lost = false)
         : std::runtime_error("shutdown"), status_(status), display_lost_(display_lost) {}
     int status() const { return status_; }
     // True after a hangup: nothing more may be written to the display.
     bool display_lost() const { return display_lost_; }
 
-private:
+  private:
     int status_;
     bool display_lost_;
 };
 
 // A host cannot run the game here; the message says why, in one line.
 class StartError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -37,7 +37,7 @@ public:
 // wake(). Each wait first presents `display`, then blocks without spinning; keys that arrive
 // during any wait are appended to `keys` in order. Any wait may throw Shutdown.
 class Host {
-public:
+  public:
     virtual ~Host() = default;
 
     // Shows `display` and returns. May block while the display cannot show it (a terminal that

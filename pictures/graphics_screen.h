@@ -2,9 +2,9 @@
 
 #include <cstdint>
 #include <map>
-#include "base/source_location.h"
 #include <string>
 #include <string_view>
+#include "base/source_location.h"
 
 #include "console/text_screen.h"
 #include "pictures/picture.h"

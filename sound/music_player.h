@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <functional>
-#include "base/source_location.h"
 #include <string_view>
+#include "base/source_location.h"
 
 #include "sound/text_variables.h"
 #include "sound/tone_generator.h"

@@ -11,7 +11,8 @@ using Strings = std::vector<std::string>;
 struct DesertMap : testing_support::SceneFixture {
     // Runs from a new game with `keys` pressed one at a time on the map.
     void walk(std::string_view keys) {
-        for (char key : keys) host.type(std::string(1, key));
+        for (char key : keys)
+            host.type(std::string(1, key));
         run_from(Next{SceneId::GameStart});
     }
     // The map screen as the last key wait saw it.
@@ -24,10 +25,14 @@ TEST_F(DesertMap, StartScreenAtThreeThree) {
     for (int y = 1; y <= 10; ++y) {
         std::string line;
         for (int x = 1; x <= 10; ++x) {
-            if (x == 3 && y == 3) line += " *";
-            else if (x == 5 && y == 5) line += " $";
-            else if (x == 3 && y == 6) line += " E";
-            else line += " D";
+            if (x == 3 && y == 3)
+                line += " *";
+            else if (x == 5 && y == 5)
+                line += " $";
+            else if (x == 3 && y == 6)
+                line += " E";
+            else
+                line += " D";
         }
         want.push_back(std::to_string(y) + "|" + line);
     }
@@ -73,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DesertMap, OffTheMapNoPlayerGlyphAndStillDesert) {
     walk("nnnn");
-    for (int r = 1; r <= 10; ++r) EXPECT_EQ(map().row_text(r).find('*'), std::string::npos);
+    for (int r = 1; r <= 10; ++r)
+        EXPECT_EQ(map().row_text(r).find('*'), std::string::npos);
     EXPECT_EQ(row(map(), 12), "Your In A Desert.");
 }
 

@@ -16,7 +16,8 @@ using Keys = std::vector<Key>;
 Keys decode(std::string_view bytes, bool then_timeout = true) {
     KeyDecoder decoder;
     Keys out;
-    for (char byte : bytes) decoder.feed(static_cast<std::uint8_t>(byte), out);
+    for (char byte : bytes)
+        decoder.feed(static_cast<std::uint8_t>(byte), out);
     if (then_timeout) decoder.timeout(out);
     return out;
 }
@@ -29,7 +30,9 @@ struct DecodeCase {
 
 class Decoding : public testing::TestWithParam<DecodeCase> {};
 
-TEST_P(Decoding, BytesBecomeKeys) { EXPECT_EQ(decode(GetParam().bytes), GetParam().keys); }
+TEST_P(Decoding, BytesBecomeKeys) {
+    EXPECT_EQ(decode(GetParam().bytes), GetParam().keys);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     KeyDecoder, Decoding,
@@ -50,17 +53,33 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"keypad_enter", "\x1bOM", {{13, 28}}},
         DecodeCase{"unknown_sequence_dropped", "\x1b[99~x", {{'x', 0}}},
         DecodeCase{"paste_markers_dropped", "\x1b[200~hi\x1b[201~", {{'h', 0}, {'i', 0}}},
-        DecodeCase{"osc_like_garbage_never_passes", "\x1b]0;title\x07", {{27, 1}, {']', 0},
-                                                                          {'0', 0}, {';', 0},
-                                                                          {'t', 0}, {'i', 0},
-                                                                          {'t', 0}, {'l', 0},
-                                                                          {'e', 0}, {7, 0}}},
+        DecodeCase{"osc_like_garbage_never_passes",
+                   "\x1b]0;title\x07",
+                   {{27, 1},
+                    {']', 0},
+                    {'0', 0},
+                    {';', 0},
+                    {'t', 0},
+                    {'i', 0},
+                    {'t', 0},
+                    {'l', 0},
+                    {'e', 0},
+                    {7, 0}}},
         DecodeCase{"broken_sequence_then_text", "\x1b[12\x01", {{1, 0}}},
         DecodeCase{"utf8_accent", "\xc3\xa9", {{0x82, 0}}},
         DecodeCase{"utf8_box_drawing", "\xe2\x94\x80", {{0xC4, 0}}},
-        DecodeCase{"utf8_without_pc_code_dropped", "\xe2\x82\xac" "a", {{'a', 0}}},
-        DecodeCase{"overlong_utf8_dropped", "\xc0\xaf" "b", {{'b', 0}}},
-        DecodeCase{"truncated_utf8_then_ascii", "\xc3" "a", {{'a', 0}}},
+        DecodeCase{"utf8_without_pc_code_dropped",
+                   "\xe2\x82\xac"
+                   "a",
+                   {{'a', 0}}},
+        DecodeCase{"overlong_utf8_dropped",
+                   "\xc0\xaf"
+                   "b",
+                   {{'b', 0}}},
+        DecodeCase{"truncated_utf8_then_ascii",
+                   "\xc3"
+                   "a",
+                   {{'a', 0}}},
         DecodeCase{"control_pictures_not_typed_from_unicode", "\xe2\x98\xba", {}},
         DecodeCase{"tab_and_ctrl_letter", "\t\x01", {{9, 15}, {1, 0}}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -85,7 +104,8 @@ TEST(KeyDecoder, OverlongSequenceIsDroppedAndBounded) {
     EXPECT_FALSE(decoder.pending());
     ASSERT_FALSE(out.empty());
     EXPECT_EQ(out.back(), (Key{'z', 0}));
-    for (const Key& key : out) EXPECT_NE(key.code, 27);
+    for (const Key& key : out)
+        EXPECT_NE(key.code, 27);
 }
 
 TEST(Cp437, GlyphsAreNeverControlCharacters) {
@@ -114,23 +134,25 @@ struct ColorCase {
 class ColorMapping : public testing::TestWithParam<ColorCase> {};
 
 TEST_P(ColorMapping, PcColorToTerminalColor) {
-    const TerminalColor got = terminal_colors(GetParam().colors)[static_cast<std::size_t>(GetParam().pc)];
+    const TerminalColor got =
+        terminal_colors(GetParam().colors)[static_cast<std::size_t>(GetParam().pc)];
     EXPECT_EQ(got.index, GetParam().want.index);
     EXPECT_EQ(got.bold, GetParam().want.bold);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ColorMap, ColorMapping,
-    testing::Values(
-        // Eight colours: by name, bright through bold.
-        ColorCase{8, 1, {4, false}}, ColorCase{8, 4, {1, false}}, ColorCase{8, 6, {3, false}},
-        ColorCase{8, 14, {3, true}}, ColorCase{8, 9, {4, true}},
-        // Sixteen: by name, the bright half above 8.
-        ColorCase{16, 3, {6, false}}, ColorCase{16, 12, {9, false}}, ColorCase{16, 15, {15, false}},
-        // 256: the cube's nearest entries.
-        ColorCase{256, 0, {16, false}}, ColorCase{256, 15, {231, false}},
-        ColorCase{256, 1, {19, false}}, ColorCase{256, 14, {227, false}},
-        ColorCase{256, 6, {130, false}}));
+INSTANTIATE_TEST_SUITE_P(ColorMap, ColorMapping,
+                         testing::Values(
+                             // Eight colours: by name, bright through bold.
+                             ColorCase{8, 1, {4, false}}, ColorCase{8, 4, {1, false}},
+                             ColorCase{8, 6, {3, false}}, ColorCase{8, 14, {3, true}},
+                             ColorCase{8, 9, {4, true}},
+                             // Sixteen: by name, the bright half above 8.
+                             ColorCase{16, 3, {6, false}}, ColorCase{16, 12, {9, false}},
+                             ColorCase{16, 15, {15, false}},
+                             // 256: the cube's nearest entries.
+                             ColorCase{256, 0, {16, false}}, ColorCase{256, 15, {231, false}},
+                             ColorCase{256, 1, {19, false}}, ColorCase{256, 14, {227, false}},
+                             ColorCase{256, 6, {130, false}}));
 
 }  // namespace
 }  // namespace vorn::host

@@ -21,9 +21,8 @@ TEST_P(AnswerRule, TypedLineGivesAnswer) {
 INSTANTIATE_TEST_SUITE_P(
     LineInput, AnswerRule,
     testing::Values(AnswerCase{"", ""}, AnswerCase{"   ", ""}, AnswerCase{"\t\n ", ""},
-                    AnswerCase{"\" \"", " "}, AnswerCase{"\" ", " "},
-                    AnswerCase{"\"N\"abc", "N"}, AnswerCase{"\"N", "N"},
-                    AnswerCase{"n ", "n "}, AnswerCase{" Y", "Y"},
+                    AnswerCase{"\" \"", " "}, AnswerCase{"\" ", " "}, AnswerCase{"\"N\"abc", "N"},
+                    AnswerCase{"\"N", "N"}, AnswerCase{"n ", "n "}, AnswerCase{" Y", "Y"},
                     AnswerCase{"Y, and more", "Y"}, AnswerCase{"Y,N", "Y"},
                     AnswerCase{"a\"b\"", "a\"b\""}, AnswerCase{"\"a,b\",c", "a,b"},
                     AnswerCase{",", ""}, AnswerCase{"\"\"", ""},
@@ -38,13 +37,15 @@ struct Typed {
     Typed(int row, int column, std::string_view prompt, const std::vector<Key>& keys) {
         screen.locate(row, column);
         input.start(screen, prompt);
-        for (const Key& key : keys) finished = input.feed(screen, key);
+        for (const Key& key : keys)
+            finished = input.feed(screen, key);
     }
 };
 
 std::vector<Key> chars(std::string_view text) {
     std::vector<Key> keys;
-    for (char c : text) keys.push_back({static_cast<std::uint8_t>(c), 0});
+    for (char c : text)
+        keys.push_back({static_cast<std::uint8_t>(c), 0});
     return keys;
 }
 
@@ -95,8 +96,9 @@ TEST(LineInput, EscapeClearsTheLine) {
 }
 
 TEST(LineInput, FullLineIgnoresFurtherCharacters) {
-    Typed t(1, 1, "", chars(std::string(255, 'a') + "b") + std::vector<Key>{{keys::backspace, 14}} +
-                          chars("c"));
+    Typed t(
+        1, 1, "",
+        chars(std::string(255, 'a') + "b") + std::vector<Key>{{keys::backspace, 14}} + chars("c"));
     EXPECT_EQ(t.input.line(), std::string(254, 'a') + "c");
     Typed full(1, 1, "", chars(std::string(256, 'a')) + enter);
     EXPECT_EQ(full.input.answer(), std::string(255, 'a'));

@@ -18,14 +18,12 @@ TEST_F(ProgramFlow, ColorQuestionRepeatsOverItsOwnRow) {
     ASSERT_EQ(asked.size(), 3u);
     EXPECT_EQ(used_rows(asked[0]->text), Strings{"10|" + at(25, "Would You Like Color??")});
     // The message stays on row 5 above the repeated question.
-    EXPECT_EQ(used_rows(asked[1]->text),
-              (Strings{"5|" + at(5, "Command Not Understood!!"),
-                       "10|" + at(25, "Would You Like Color??")}));
+    EXPECT_EQ(used_rows(asked[1]->text), (Strings{"5|" + at(5, "Command Not Understood!!"),
+                                                  "10|" + at(25, "Would You Like Color??")}));
     EXPECT_EQ(asked[1]->text.cursor_column(), 48);
     EXPECT_TRUE(asked[1]->text.cursor_shown());
-    EXPECT_EQ(used_rows(asked[2]->text),
-              (Strings{"5|" + at(5, "Command Not Understood!!"),
-                       "10|" + at(25, "Would You Like Color??")}));
+    EXPECT_EQ(used_rows(asked[2]->text), (Strings{"5|" + at(5, "Command Not Understood!!"),
+                                                  "10|" + at(25, "Would You Like Color??")}));
 }
 
 TEST_F(ProgramFlow, QuotedBlankRepeatsSilentlyOverTheOldTyping) {
@@ -63,9 +61,11 @@ TEST_F(ProgramFlow, CreditsRiseRow25ThenRow23TwiceThenUpToRow1) {
         texts.push_back(used[0].substr(used[0].find('|') + 1));
     }
     std::vector<int> one_line = {25, 23, 23};
-    for (int r = 22; r >= 1; --r) one_line.push_back(r);
+    for (int r = 22; r >= 1; --r)
+        one_line.push_back(r);
     std::vector<int> want;
-    for (int line = 0; line < 3; ++line) want.insert(want.end(), one_line.begin(), one_line.end());
+    for (int line = 0; line < 3; ++line)
+        want.insert(want.end(), one_line.begin(), one_line.end());
     EXPECT_EQ(rows_seen, want);
     EXPECT_EQ(texts.front(), at(20, "This Game Was Written By Rendelmar."));
     EXPECT_EQ(texts[25], at(20, "Some Thanks Goes Out To My Father."));
@@ -134,12 +134,12 @@ INSTANTIATE_TEST_SUITE_P(ProgramFlow, TextColor,
 TEST_F(ProgramFlow, ColorMenuShowsEightLines) {
     host.type_line("y");
     run_flow();
-    EXPECT_EQ(used_rows(last_question()),
-              (Strings{"10|" + at(25, "(B)lue"), "11|" + at(25, "(G)reen"),
-                       "12|" + at(25, "(Y)ellow"), "13|" + at(25, "(C)yan"),
-                       "14|" + at(25, "(R)ed"), "15|" + at(25, "(M)agenta"),
-                       "16|" + at(25, "b(R)own"), "17|" + at(25, "(W)hite"),
-                       "18|" + at(25, "What Color Would You Like The Text to Be??")}));
+    EXPECT_EQ(
+        used_rows(last_question()),
+        (Strings{"10|" + at(25, "(B)lue"), "11|" + at(25, "(G)reen"), "12|" + at(25, "(Y)ellow"),
+                 "13|" + at(25, "(C)yan"), "14|" + at(25, "(R)ed"), "15|" + at(25, "(M)agenta"),
+                 "16|" + at(25, "b(R)own"), "17|" + at(25, "(W)hite"),
+                 "18|" + at(25, "What Color Would You Like The Text to Be??")}));
 }
 
 TEST_F(ProgramFlow, ColorConfirmAnswers) {

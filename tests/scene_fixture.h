@@ -25,7 +25,8 @@ struct SceneFixture : ::testing::Test {
     // Runs from `first` until the script is used up or the program ends; true if it ended.
     bool run_from(game::Next first) {
         try {
-            game::run_scenes(game, first, [this](const game::Next& next) { chain.push_back(next); });
+            game::run_scenes(game, first,
+                             [this](const game::Next& next) { chain.push_back(next); });
             return true;
         } catch (const host::Shutdown&) {
             return false;

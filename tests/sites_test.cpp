@@ -22,11 +22,14 @@ struct Sites : testing_support::SceneFixture {
         });
     }
     // The next throws of roll_die(n) come out as `outcomes`.
-    void throws(int n, const std::vector<int>& outcomes) { game.random.seed(seed_for(n, outcomes)); }
+    void throws(int n, const std::vector<int>& outcomes) {
+        game.random.seed(seed_for(n, outcomes));
+    }
     // The monster's throws, each from its own clock reading.
     void monster_throws(const std::vector<int>& outcomes) {
         std::vector<double> readings;
-        for (int outcome : outcomes) readings.push_back(seed_for(9, {outcome}));
+        for (int outcome : outcomes)
+            readings.push_back(seed_for(9, {outcome}));
         clock_readings(readings);
     }
 };
@@ -38,13 +41,13 @@ TEST_F(Sites, ArenaMenuShowsTheLastAnswerFromAnyQuestion) {
     host.type_line("x");
     run_from(Next{SceneId::ArenaMenu});
     const auto asked = questions();
-    EXPECT_EQ(used_rows(asked[0]->text),
-              (Strings{"10|" + at(20, "You Have A Choice."), "11|" + at(20, "Fight A Demon."),
-                       "12|" + at(20, "Fight A Fighter."), "13|" + at(20, "Fight A Magician."),
-                       "14|" + at(20, "Fight A Theif."),
-                       "15|" + at(20, "Quit Back To Where You Where."),
-                       "16|" + at(20, "What Will You Do. Your Last Choise Wasdir"),
-                       "17|" + at(20, "(D)emon,(F)ighter,(M)agician,(T)heif??")}));
+    EXPECT_EQ(
+        used_rows(asked[0]->text),
+        (Strings{"10|" + at(20, "You Have A Choice."), "11|" + at(20, "Fight A Demon."),
+                 "12|" + at(20, "Fight A Fighter."), "13|" + at(20, "Fight A Magician."),
+                 "14|" + at(20, "Fight A Theif."), "15|" + at(20, "Quit Back To Where You Where."),
+                 "16|" + at(20, "What Will You Do. Your Last Choise Wasdir"),
+                 "17|" + at(20, "(D)emon,(F)ighter,(M)agician,(T)heif??")}));
     // A refused answer: the message on row 5, that answer as the last choice.
     EXPECT_EQ(row(asked[1]->text, 5), at(20, "Command Not Understood!!!!!"));
     EXPECT_EQ(row(asked[1]->text, 16), at(20, "What Will You Do. Your Last Choise Wasx"));
@@ -68,10 +71,9 @@ TEST_F(Sites, ArenaOutcomeLineStaysAboveTheMenu) {
 }
 
 TEST_F(Sites, ArenaDeathAsksToPlayAgain) {
-    for (const auto& [answer, next] : {std::pair{"y", SceneId::GameStart},
-                                       std::pair{"Y", SceneId::GameStart},
-                                       std::pair{"N", SceneId::TextColorMenu},
-                                       std::pair{"", SceneId::TextColorMenu}}) {
+    for (const auto& [answer, next] :
+         {std::pair{"y", SceneId::GameStart}, std::pair{"Y", SceneId::GameStart},
+          std::pair{"N", SceneId::TextColorMenu}, std::pair{"", SceneId::TextColorMenu}}) {
         host::HeadlessHost h;
         Game g(h);
         g.random.seed(seed_for(5, {1}));
@@ -130,8 +132,7 @@ TEST_F(Sites, DoorOpensAsARisingLineIntoTheFight) {
         if (s.kind != host::WaitKind::pause) continue;
         for (int r = 1; r <= 25; ++r)
             if (!row(s.text, r).empty()) rows_seen.push_back(r);
-        EXPECT_EQ(row(s.text, rows_seen.back()),
-                  std::string(57, '_') + " The Door Slowly Opens");
+        EXPECT_EQ(row(s.text, rows_seen.back()), std::string(57, '_') + " The Door Slowly Opens");
     }
     ASSERT_EQ(rows_seen.size(), 25u);
     EXPECT_EQ(rows_seen[0], 25);
@@ -144,35 +145,38 @@ TEST_F(Sites, DoorOpensAsARisingLineIntoTheFight) {
 
 TEST_F(Sites, MonsterSilentRepeatThenSliceThenKill) {
     monster_throws({2, 1, 9});
-    for (int i = 0; i < 4; ++i) host.type_line("");
+    for (int i = 0; i < 4; ++i)
+        host.type_line("");
     run_from(Next{SceneId::MonsterFight});
     const auto asked = questions();
     ASSERT_EQ(asked.size(), 5u);
     // Outcome 2 leaves the same screen.
     EXPECT_EQ(used_rows(asked[1]->text), used_rows(asked[0]->text));
     EXPECT_EQ(row(asked[2]->text, 5), at(20, "You slice into the monster but you dont kill it."));
-    EXPECT_EQ(row(asked[2]->text, 15), at(20, "There is a monster waiting for you inside the room."));
+    EXPECT_EQ(row(asked[2]->text, 15),
+              at(20, "There is a monster waiting for you inside the room."));
     // The kill entry: rows 5 to 8 and 15 to 23.
-    EXPECT_EQ(used_rows(asked[3]->text),
-              (Strings{"5|" + at(20, "You cut deep into the monsters stomach and blood"),
-                       "6|" + at(20, "comes gushing out. You try to dodge it but some"),
-                       "7|" + at(20, "splashes 2onto you. In a last breath the monster"),
-                       "8|" + at(20, "Falls over DEAD."),
-                       "15|" + at(20, "You walk past the dead corps."),
-                       "16|" + at(20, "You continue down the"),
-                       "17|" + at(20, "cave. You come to a door that has a keyhole. You"),
-                       "18|" + at(20, "jiggle the doorknob but in dismay find it locked"),
-                       "19|" + at(20, "up tight. But then you look down and see what"),
-                       "20|" + at(20, "looks like a key ring. You pick it up."),
-                       "21|" + at(20, "There are three keys. A round one. A Square one"),
-                       "22|" + at(20, "and a triangle one."),
-                       "23|" + at(20, "Press Return To Try The Keys?")}));
+    EXPECT_EQ(
+        used_rows(asked[3]->text),
+        (Strings{"5|" + at(20, "You cut deep into the monsters stomach and blood"),
+                 "6|" + at(20, "comes gushing out. You try to dodge it but some"),
+                 "7|" + at(20, "splashes 2onto you. In a last breath the monster"),
+                 "8|" + at(20, "Falls over DEAD."), "15|" + at(20, "You walk past the dead corps."),
+                 "16|" + at(20, "You continue down the"),
+                 "17|" + at(20, "cave. You come to a door that has a keyhole. You"),
+                 "18|" + at(20, "jiggle the doorknob but in dismay find it locked"),
+                 "19|" + at(20, "up tight. But then you look down and see what"),
+                 "20|" + at(20, "looks like a key ring. You pick it up."),
+                 "21|" + at(20, "There are three keys. A round one. A Square one"),
+                 "22|" + at(20, "and a triangle one."),
+                 "23|" + at(20, "Press Return To Try The Keys?")}));
     EXPECT_EQ(row(last_question(), 15), at(20, "What key would you like to try.?"));
 }
 
 TEST_F(Sites, MonsterFlightLeavesRowFifteenEmpty) {
     monster_throws({4, 5});
-    for (int i = 0; i < 3; ++i) host.type_line("");
+    for (int i = 0; i < 3; ++i)
+        host.type_line("");
     run_from(Next{SceneId::MonsterFight});
     const auto asked = questions();
     ASSERT_EQ(asked.size(), 4u);
@@ -219,7 +223,8 @@ TEST_F(Sites, KeyChoiceRefusals) {
     ASSERT_EQ(asked.size(), 5u);
     for (int i : {1, 2, 4}) {
         EXPECT_EQ(row(asked[i]->text, 5), at(20, "Command Not Understood!!!."));
-        EXPECT_EQ(row(asked[i]->text, 15).substr(0, 51), at(20, "What key would you like to try.?"));
+        EXPECT_EQ(row(asked[i]->text, 15).substr(0, 51),
+                  at(20, "What key would you like to try.?"));
     }
     EXPECT_EQ(used_rows(asked[3]->text),
               Strings{"15|" + at(20, "Are You Sure You Want To Quit The Game?")});
@@ -274,7 +279,8 @@ TEST_F(Sites, GargoyleRefusesMixedCaseAndRetreatReturnsToTheKeys) {
 TEST_F(Sites, GargoyleFightUntilTheHeadFlies) {
     throws(5, {2, 3});
     host.type_line("y");
-    for (int i = 0; i < 3; ++i) host.type_line("");
+    for (int i = 0; i < 3; ++i)
+        host.type_line("");
     run_from(Next{SceneId::GargoyleRoom});
     const auto asked = questions();
     ASSERT_EQ(asked.size(), 5u);
@@ -293,14 +299,15 @@ TEST_F(Sites, GargoyleFightUntilTheHeadFlies) {
 
 TEST_F(Sites, LizardOutcomeOneLeavesTheOlderLinesTail) {
     throws(2, {1});
-    for (int i = 0; i < 3; ++i) host.type_line("");
+    for (int i = 0; i < 3; ++i)
+        host.type_line("");
     run_from(Next{SceneId::PitBottom});
     const auto asked = questions();
     ASSERT_EQ(asked.size(), 4u);
-    EXPECT_EQ(used_rows(asked[1]->text),
-              (Strings{"15|" + at(20, "out after you. You will have to fight. There Is"),
-                       "16|" + at(20, "no escape."),
-                       "17|" + at(20, "Press Return To See Outcome?")}));
+    EXPECT_EQ(
+        used_rows(asked[1]->text),
+        (Strings{"15|" + at(20, "out after you. You will have to fight. There Is"),
+                 "16|" + at(20, "no escape."), "17|" + at(20, "Press Return To See Outcome?")}));
     EXPECT_EQ(row(asked[2]->text, 5), at(20, "You slice off its legs then its tail and you"));
     EXPECT_EQ(row(asked[2]->text, 7), at(20, "off its head and it dies."));
     EXPECT_EQ(row(asked[2]->text, 15), at(20, "After that battle you scavage the area There Is"));
@@ -309,7 +316,8 @@ TEST_F(Sites, LizardOutcomeOneLeavesTheOlderLinesTail) {
 
 TEST_F(Sites, LizardOutcomeTwoClearsFirst) {
     throws(2, {2});
-    for (int i = 0; i < 3; ++i) host.type_line("");
+    for (int i = 0; i < 3; ++i)
+        host.type_line("");
     run_from(Next{SceneId::PitBottom});
     const console::TextScreen& scavenge = questions().at(2)->text;
     EXPECT_EQ(row(scavenge, 5), at(20, "You just swing once and you kill it."));
@@ -328,14 +336,13 @@ TEST_F(Sites, HoleSearchLoopsAndClimbOutStartsANewGame) {
     ASSERT_EQ(asked.size(), 6u);
     EXPECT_EQ(row(asked[1]->text, 5), at(20, "Command Not Understood!!!!"));
     EXPECT_EQ(row(asked[2]->text, 20), at(20, "pieces."));
-    EXPECT_EQ(used_rows(asked[3]->text),
-              (Strings{"5|" + at(20, "Now lets back up a min. Rethink that idea."),
-                       "15|" + at(20, "You can climb through it or search the area"),
-                       "16|" + at(20, "some more."),
-                       "17|" + at(20, "(C)limb out, (S)earch the area?")}));
+    EXPECT_EQ(
+        used_rows(asked[3]->text),
+        (Strings{"5|" + at(20, "Now lets back up a min. Rethink that idea."),
+                 "15|" + at(20, "You can climb through it or search the area"),
+                 "16|" + at(20, "some more."), "17|" + at(20, "(C)limb out, (S)earch the area?")}));
     EXPECT_EQ(row(asked[4]->text, 15), at(20, "You climb out and come to the beginningarea"));
-    EXPECT_EQ(row(asked[4]->text, 17),
-              at(20, "You notice a word on the slab of concret. 'RIGHT'"));
+    EXPECT_EQ(row(asked[4]->text, 17), at(20, "You notice a word on the slab of concret. 'RIGHT'"));
     EXPECT_EQ(game.state.pos_x, 3);
     EXPECT_EQ(game.state.pos_y, 3);
     EXPECT_EQ(row(last_question(), 12), "Your In A Desert.");
@@ -352,16 +359,16 @@ TEST_F(Sites, EndingTextThenFarewellAndTheEnd) {
                        "17|" + at(20, "fence. You then walk up and see that you have"),
                        "18|" + at(20, "found your long lost friend."),
                        "19|" + at(20, "Press Return To See Ending?")}));
-    EXPECT_EQ(used_rows(screen()),
-              (Strings{"1|So you remeet your friend and tell him about your journey through the "
-                       "vorn and y",
-                       "2|ou then",
-                       "3|you say that you are glad you found him. But you have to leave a letter "
-                       "to his f",
-                       "4|uture",
-                       "5|GREAT GREAT GREAT Grand son that he will be incountering Brandivel I.",
-                       "6|            THANKS FOR PLAYING. SEE YA",
-                       "8|See Ya. Hope You Injoyed The Vorn."}));
+    EXPECT_EQ(
+        used_rows(screen()),
+        (Strings{
+            "1|So you remeet your friend and tell him about your journey through the "
+            "vorn and y",
+            "2|ou then",
+            "3|you say that you are glad you found him. But you have to leave a letter "
+            "to his f",
+            "4|uture", "5|GREAT GREAT GREAT Grand son that he will be incountering Brandivel I.",
+            "6|            THANKS FOR PLAYING. SEE YA", "8|See Ya. Hope You Injoyed The Vorn."}));
 }
 
 // The fights' odds: each outcome in its stated share over many seeded throws.
@@ -409,7 +416,8 @@ TEST(FightOdds, EachOutcomeComesInItsShare) {
             const double reading = 100.0 + i * 1.37;
             h.set_clock(reading);
             g.random.seed(reading);
-            for (int k = 0; k < 3; ++k) h.type_line("");
+            for (int k = 0; k < 3; ++k)
+                h.type_line("");
             // One pass of the fight: stop at the first hand-over after it.
             std::string line;
             try {

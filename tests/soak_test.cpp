@@ -18,8 +18,8 @@ TEST(Soak, MillionHandOversKeepStackAndHeapFlat) {
     constexpr long total = 1'000'000;
     // Any key or line at all, and the moves that lead somewhere from the scene just entered; the
     // walk mostly follows a lead, so it reaches every scene, and now and then strays.
-    const std::vector<std::string> anything = {
-        "n", "s", "e", "w", "f", "B", "q", "", "x\r", "\r", "Y\r", "y\r", "N\r", "n\r", "no\r"};
+    const std::vector<std::string> anything = {"n",   "s",  "e",   "w",   "f",   "B",   "q",   "",
+                                               "x\r", "\r", "Y\r", "y\r", "N\r", "n\r", "no\r"};
     const std::map<SceneId, std::vector<std::string>> leads = {
         {SceneId::ColorQuestion, {"N\r", "Y\r", "\" \"\r"}},
         {SceneId::TextColorMenu, {"R\r", "y\r"}},
@@ -80,7 +80,8 @@ TEST(Soak, MillionHandOversKeepStackAndHeapFlat) {
     };
     try {
         // Goodbye ends a run; the soak starts a new game and goes on.
-        for (;;) run_game(game, observer);
+        for (;;)
+            run_game(game, observer);
     } catch (const host::Shutdown&) {
     }
     EXPECT_EQ(handed_over, total);

@@ -19,7 +19,6 @@ struct Cursor {
     bool pending;
 };
 
-
 void expect_cursor(const TextScreen& s, Cursor want) {
     EXPECT_EQ(s.cursor_row(), want.row);
     EXPECT_EQ(s.cursor_column(), want.column);
@@ -41,7 +40,8 @@ TEST_P(Placement, TextLandsAndCursorFollows) {
     TextScreen screen;
     screen.locate(c.row, c.column);
     std::string text;
-    for (int i = 0; i < c.length; ++i) text += static_cast<char>('a' + i % 26);
+    for (int i = 0; i < c.length; ++i)
+        text += static_cast<char>('a' + i % 26);
     screen.print_text(text);
     EXPECT_EQ(screen.cell(c.first_row, c.first_column).character, 'a');
     expect_cursor(screen, c.after);
@@ -298,7 +298,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BadCall{"row_0", [](TextScreen& s) { s.locate(0, 1); }},
                     BadCall{"row_26", [](TextScreen& s) { s.locate(26, 1); }},
                     BadCall{"column_81", [](TextScreen& s) { s.locate(1, 81); }},
-                    BadCall{"column_41_at_40", [](TextScreen& s) { s.set_width(40); s.locate(1, 41); }},
+                    BadCall{"column_41_at_40",
+                            [](TextScreen& s) {
+                                s.set_width(40);
+                                s.locate(1, 41);
+                            }},
                     BadCall{"foreground_32", [](TextScreen& s) { s.set_color(32, 0); }},
                     BadCall{"background_16", [](TextScreen& s) { s.set_color(7, 16); }},
                     BadCall{"negative_color", [](TextScreen& s) { s.set_color(-1, 0); }},

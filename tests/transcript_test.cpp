@@ -31,13 +31,17 @@ void load_script(const fs::path& path, host::HeadlessHost& host) {
             std::uint8_t code = static_cast<std::uint8_t>(line[i]);
             if (line[i] == '\\' && i + 1 < line.size()) {
                 const char escape = line[++i];
-                if (escape == 'r') code = 13;
-                else if (escape == 'e') code = 27;
-                else if (escape == 'b') code = 8;
+                if (escape == 'r')
+                    code = 13;
+                else if (escape == 'e')
+                    code = 27;
+                else if (escape == 'b')
+                    code = 8;
                 else if (escape == 'x') {
                     code = static_cast<std::uint8_t>(std::stoi(line.substr(i + 1, 2), nullptr, 16));
                     i += 2;
-                } else code = static_cast<std::uint8_t>(escape);
+                } else
+                    code = static_cast<std::uint8_t>(escape);
             }
             keys.push_back({code, 0});
         }
@@ -65,7 +69,8 @@ std::string describe(const console::TextScreen& screen) {
         for (int column = 1; column <= screen.width();) {
             const console::Attribute attribute = screen.cell(row, column).attribute;
             int run = 0;
-            for (; column <= screen.width() && screen.cell(row, column).attribute == attribute; ++column)
+            for (; column <= screen.width() && screen.cell(row, column).attribute == attribute;
+                 ++column)
                 ++run;
             char piece[16];
             std::snprintf(piece, sizeof piece, " %02x*%d", attribute, run);
@@ -122,7 +127,8 @@ std::vector<std::string> load_steps(const fs::path& path) {
 
 void save_steps(const fs::path& path, const std::vector<std::string>& steps) {
     std::ofstream out(path);
-    for (std::size_t i = 0; i < steps.size(); ++i) out << "== step " << i + 1 << "\n" << steps[i];
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        out << "== step " << i + 1 << "\n" << steps[i];
 }
 
 class Transcript : public testing::TestWithParam<std::string> {};

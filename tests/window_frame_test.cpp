@@ -181,12 +181,9 @@ struct BlinkCase {
 
 TEST(WindowBlink, ClockCountsSixtiethsOfASecond) {
     const std::vector<BlinkCase> cases = {
-        {0ns, {true}, 266'666'667ns},
-        {100ms, {true}, 166'666'667ns},
-        {133'333'334ns, {true}, 133'333'333ns},
-        {266'666'667ns, {false}, 266'666'667ns},
-        {400ms, {false}, 133'333'334ns},
-        {533'333'334ns, {true}, 266'666'666ns},
+        {0ns, {true}, 266'666'667ns},           {100ms, {true}, 166'666'667ns},
+        {133'333'334ns, {true}, 133'333'333ns}, {266'666'667ns, {false}, 266'666'667ns},
+        {400ms, {false}, 133'333'334ns},        {533'333'334ns, {true}, 266'666'666ns},
     };
     for (const BlinkCase& c : cases) {
         SCOPED_TRACE(c.at.count());

@@ -29,10 +29,17 @@ Result ArenaRound(Game& game, Entry) {
     game.state.dice = roll_die(game, 5);
     game.screen.clear();
     switch (game.state.dice) {
-        case 1: break;
-        case 3: print_at(game, 5, 20, "You swing the sword and it slices his stomach."); break;
-        case 4: print_at(game, 5, 20, "You were stabbed and injured but not killed."); break;
-        default: print_at(game, 5, 20, "You swing your hands like crazy and miss him."); break;
+        case 1:
+            break;
+        case 3:
+            print_at(game, 5, 20, "You swing the sword and it slices his stomach.");
+            break;
+        case 4:
+            print_at(game, 5, 20, "You were stabbed and injured but not killed.");
+            break;
+        default:
+            print_at(game, 5, 20, "You swing your hands like crazy and miss him.");
+            break;
     }
     if (game.state.dice != 1) return Next{SceneId::ArenaMenu, Entry::resume};
     print_at(game, 5, 20, "The enemy hits your sword making you drop it.");

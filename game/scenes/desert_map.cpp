@@ -39,9 +39,15 @@ Result MapView(Game& game, Entry) {
                 continue;
             }
             switch (state.site_at(x, y)) {
-                case SiteCode::desert: screen.print_text(" D"); break;
-                case SiteCode::castle: screen.print_text(" $"); break;
-                case SiteCode::mountain: screen.print_text(" E"); break;
+                case SiteCode::desert:
+                    screen.print_text(" D");
+                    break;
+                case SiteCode::castle:
+                    screen.print_text(" $");
+                    break;
+                case SiteCode::mountain:
+                    screen.print_text(" E");
+                    break;
                 case SiteCode::hut:
                     screen.print_text(" D");
                     screen.end_line();
@@ -52,10 +58,14 @@ Result MapView(Game& game, Entry) {
         screen.end_line();
     }
     switch (state.site_at(state.pos_x, state.pos_y)) {
-        case SiteCode::desert: break;
-        case SiteCode::castle: return Next{SceneId::CastleGate};
-        case SiteCode::mountain: return Next{SceneId::MountainDoor};
-        case SiteCode::hut: return Next{SceneId::Hut};
+        case SiteCode::desert:
+            break;
+        case SiteCode::castle:
+            return Next{SceneId::CastleGate};
+        case SiteCode::mountain:
+            return Next{SceneId::MountainDoor};
+        case SiteCode::hut:
+            return Next{SceneId::Hut};
     }
     screen.print_text("Your In A Desert.");
     screen.end_line();

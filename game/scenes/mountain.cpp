@@ -18,9 +18,8 @@ Result MountainDoor(Game& game, Entry entry) {
 }
 
 Result DoorOpening(Game& game, Entry) {
-    rising_line(game,
-                "_________________________________________________________ The Door Slowly Opens",
-                1);
+    rising_line(
+        game, "_________________________________________________________ The Door Slowly Opens", 1);
     return Next{SceneId::MonsterFight};
 }
 

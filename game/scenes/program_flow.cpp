@@ -73,10 +73,11 @@ Result WelcomeRoll(Game& game, Entry) {
 
 Result TextColorMenu(Game& game, Entry) {
     game.screen.clear();
-    constexpr std::string_view lines[] = {"(B)lue",  "(G)reen",   "(Y)ellow", "(C)yan",
-                                          "(R)ed",   "(M)agenta", "b(R)own",  "(W)hite"};
+    constexpr std::string_view lines[] = {"(B)lue", "(G)reen",   "(Y)ellow", "(C)yan",
+                                          "(R)ed",  "(M)agenta", "b(R)own",  "(W)hite"};
     int row = 10;
-    for (std::string_view line : lines) print_at(game, row++, 25, line);
+    for (std::string_view line : lines)
+        print_at(game, row++, 25, line);
     game.screen.locate(18, 25);
     ask(game, "What Color Would You Like The Text to Be?");
     game.screen.set_color(color_for(game.state.answer), 0);

@@ -24,7 +24,8 @@ struct AudioOutput::Device : sound::TickWaker {
         const std::span<float> out(reinterpret_cast<float*>(stream),
                                    static_cast<std::size_t>(bytes) / sizeof(float));
         if (device.renderer->render(out)) device.host.wake();
-        if (device.generator.dormant() && !device.rest_asked.exchange(true)) device.rest_asked.notify_one();
+        if (device.generator.dormant() && !device.rest_asked.exchange(true))
+            device.rest_asked.notify_one();
     }
 
     void wake_ticks() noexcept override {
@@ -78,9 +79,8 @@ AudioOutput::AudioOutput(sound::ToneGenerator& generator, Host& host) {
         if (device->id != 0) {
             device->renderer.emplace(generator, granted.freq);
             device_ = std::move(device);
-            device_->rester = std::jthread([device = device_.get()](std::stop_token stop) {
-                device->rest(stop);
-            });
+            device_->rester = std::jthread(
+                [device = device_.get()](std::stop_token stop) { device->rest(stop); });
             generator.set_tick_waker(device_.get());
             return;
         }

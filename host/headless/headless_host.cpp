@@ -9,16 +9,20 @@ namespace {
 
 std::vector<console::Key> keys_of(std::string_view text) {
     std::vector<console::Key> keys;
-    for (char c : text) keys.push_back({static_cast<std::uint8_t>(c), 0});
+    for (char c : text)
+        keys.push_back({static_cast<std::uint8_t>(c), 0});
     return keys;
 }
 
 }  // namespace
 
-void HeadlessHost::type(std::string_view text) { script_.push_back(keys_of(text)); }
+void HeadlessHost::type(std::string_view text) {
+    script_.push_back(keys_of(text));
+}
 
 void HeadlessHost::type_ahead(std::string_view text) {
-    for (console::Key key : keys_of(text)) ahead_.push_back(key);
+    for (console::Key key : keys_of(text))
+        ahead_.push_back(key);
 }
 
 void HeadlessHost::present(const Display&) {}
@@ -31,7 +35,8 @@ void HeadlessHost::wait_for_key(const Display& display, console::KeyQueue& keys)
             if (auto more = source_()) script_.push_back(std::move(*more));
         }
         if (script_.empty()) throw Shutdown(script_ended_status);
-        for (console::Key key : script_.front()) keys.push(key);
+        for (console::Key key : script_.front())
+            keys.push(key);
         script_.pop_front();
     }
 }
@@ -39,7 +44,8 @@ void HeadlessHost::wait_for_key(const Display& display, console::KeyQueue& keys)
 void HeadlessHost::sleep(const Display& display, std::chrono::microseconds duration,
                          console::KeyQueue& keys) {
     record(WaitKind::pause, display);
-    for (console::Key key : ahead_) keys.push(key);
+    for (console::Key key : ahead_)
+        keys.push(key);
     ahead_.clear();
     advance(duration);
 }

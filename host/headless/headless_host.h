@@ -31,7 +31,7 @@ struct Snapshot {
 // (a typed line, a single key press); when the script is used up the run ends with Shutdown.
 // Pauses advance the virtual clock at once. Screens seen at each wait are recorded.
 class HeadlessHost : public Host {
-public:
+  public:
     static constexpr int script_ended_status = 99;
 
     // Keys delivered at one wait for a key. In `text`, '\r' is Enter.
@@ -71,7 +71,7 @@ public:
     // When sound tick `tick` falls: tick n ends 2048 × n periods of the 1,193,182 Hz clock in.
     static std::chrono::microseconds tick_start(std::uint64_t tick);
 
-private:
+  private:
     void record(WaitKind kind, const Display& display);
     void advance(std::chrono::microseconds duration);
 

@@ -14,17 +14,28 @@ using console::Key;
 // Final letters shared by CSI and SS3 sequences.
 std::optional<Key> letter_key(char final) {
     switch (final) {
-        case 'A': return pc_keys::up;
-        case 'B': return pc_keys::down;
-        case 'C': return pc_keys::right;
-        case 'D': return pc_keys::left;
-        case 'H': return pc_keys::home;
-        case 'F': return pc_keys::end;
-        case 'P': return pc_keys::function_key(1);
-        case 'Q': return pc_keys::function_key(2);
-        case 'R': return pc_keys::function_key(3);
-        case 'S': return pc_keys::function_key(4);
-        default: return std::nullopt;
+        case 'A':
+            return pc_keys::up;
+        case 'B':
+            return pc_keys::down;
+        case 'C':
+            return pc_keys::right;
+        case 'D':
+            return pc_keys::left;
+        case 'H':
+            return pc_keys::home;
+        case 'F':
+            return pc_keys::end;
+        case 'P':
+            return pc_keys::function_key(1);
+        case 'Q':
+            return pc_keys::function_key(2);
+        case 'R':
+            return pc_keys::function_key(3);
+        case 'S':
+            return pc_keys::function_key(4);
+        default:
+            return std::nullopt;
     }
 }
 
@@ -32,16 +43,25 @@ std::optional<Key> letter_key(char final) {
 std::optional<Key> tilde_key(int n) {
     switch (n) {
         case 1:
-        case 7: return pc_keys::home;
-        case 2: return pc_keys::insert;
-        case 3: return pc_keys::del;
+        case 7:
+            return pc_keys::home;
+        case 2:
+            return pc_keys::insert;
+        case 3:
+            return pc_keys::del;
         case 4:
-        case 8: return pc_keys::end;
-        case 5: return pc_keys::page_up;
-        case 6: return pc_keys::page_down;
-        case 23: return pc_keys::function_key(11);
-        case 24: return pc_keys::function_key(12);
-        default: break;
+        case 8:
+            return pc_keys::end;
+        case 5:
+            return pc_keys::page_up;
+        case 6:
+            return pc_keys::page_down;
+        case 23:
+            return pc_keys::function_key(11);
+        case 24:
+            return pc_keys::function_key(12);
+        default:
+            break;
     }
     if (n >= 11 && n <= 15) return pc_keys::function_key(n - 10);  // F1-F5
     if (n >= 17 && n <= 21) return pc_keys::function_key(n - 11);  // F6-F10
@@ -53,12 +73,18 @@ std::optional<Key> keypad_key(char final) {
     if (final == 'M') return pc_keys::enter;
     if (final >= 'p' && final <= 'y') return Key{static_cast<std::uint8_t>('0' + final - 'p'), 0};
     switch (final) {
-        case 'j': return Key{'*', 0};
-        case 'k': return Key{'+', 0};
-        case 'm': return Key{'-', 0};
-        case 'n': return Key{'.', 0};
-        case 'o': return Key{'/', 0};
-        default: return letter_key(final);
+        case 'j':
+            return Key{'*', 0};
+        case 'k':
+            return Key{'+', 0};
+        case 'm':
+            return Key{'-', 0};
+        case 'n':
+            return Key{'.', 0};
+        case 'o':
+            return Key{'/', 0};
+        default:
+            return letter_key(final);
     }
 }
 
@@ -96,8 +122,7 @@ void KeyDecoder::feed(std::uint8_t byte, std::vector<Key>& out) {
         const bool ss3 = sequence_[1] == 'O';
         // The Linux console's F1-F5 are "CSI [" and one more letter.
         const bool linux_f_key = length_ >= 3 && sequence_[2] == '[';
-        const bool final =
-            ss3 || (linux_f_key ? length_ == 4 : length_ > 2 && byte >= 0x40);
+        const bool final = ss3 || (linux_f_key ? length_ == 4 : length_ > 2 && byte >= 0x40);
         if (final) {
             finish_sequence(out);
         } else if (length_ == max_sequence) {
@@ -137,8 +162,7 @@ void KeyDecoder::finish_sequence(std::vector<Key>& out) {
     if (sequence[1] == 'O') {
         key = keypad_key(final);
     } else if (sequence.size() == 4 && sequence[2] == '[') {
-        if (final >= 'A' && final <= 'E')
-            key = pc_keys::function_key(final - 'A' + 1);  // F1-F5
+        if (final >= 'A' && final <= 'E') key = pc_keys::function_key(final - 'A' + 1);  // F1-F5
     } else {
         key = csi_key(sequence.substr(2, sequence.size() - 3), final);
     }

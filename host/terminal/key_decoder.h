@@ -1,7 +1,7 @@
 #pragma once
 
-#include <cstdint>
 #include <array>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -14,7 +14,7 @@ namespace vorn::host {
 // with their PC scan codes. Unknown sequences and characters with no PC code are dropped, so no
 // input byte ever reaches the screen as a control sequence.
 class KeyDecoder {
-public:
+  public:
     // Longest escape sequence kept; a longer one is dropped.
     static constexpr std::size_t max_sequence = 32;
 
@@ -25,7 +25,7 @@ public:
     // True while bytes are held that a timeout would settle.
     bool pending() const { return length_ > 0 || utf8_left_ > 0; }
 
-private:
+  private:
     void finish_sequence(std::vector<console::Key>& out);
     void feed_plain(std::uint8_t byte, std::vector<console::Key>& out);
 

@@ -60,7 +60,8 @@ CrashRestore::CrashRestore(const termios& modes, std::string leave, int stderr_f
     action.sa_handler = on_fatal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESETHAND | SA_NODEFER;
-    for (std::size_t i = 0; i < fatal.size(); ++i) sigaction(fatal[i], &action, &previous_fatal[i]);
+    for (std::size_t i = 0; i < fatal.size(); ++i)
+        sigaction(fatal[i], &action, &previous_fatal[i]);
 }
 
 CrashRestore::~CrashRestore() {

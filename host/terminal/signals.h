@@ -15,7 +15,7 @@ void stop_now(const std::function<void()>& hand_back);
 // writes `leave` (the sequence that ends the full-screen mode) and brings stderr back to
 // `stderr_fd`, with async-signal-safe calls only, then dies of the signal as it would have.
 class CrashRestore {
-public:
+  public:
     CrashRestore(const termios& modes, std::string leave, int stderr_fd);
     ~CrashRestore();
     CrashRestore(const CrashRestore&) = delete;

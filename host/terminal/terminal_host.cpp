@@ -107,8 +107,8 @@ struct TerminalHost::State {
 TerminalHost::State::State() {
     check_terminal();
     tcgetattr(STDIN_FILENO, &shell_modes);
-    const std::string leave = terminfo_string("sgr0") + terminfo_string("cnorm") +
-                              terminfo_string("rmcup");
+    const std::string leave =
+        terminfo_string("sgr0") + terminfo_string("cnorm") + terminfo_string("rmcup");
     crash_restore.emplace(shell_modes, leave, held_stderr.original_fd());
     // The check's terminal description is done with; newterm reads its own.
     del_curterm(cur_term);
@@ -214,11 +214,11 @@ void TerminalHost::State::draw_graphics(const pictures::Picture& picture) {
 void TerminalHost::State::draw_too_small() {
     erase();
     const std::string need = "vorn needs a terminal of at least 80 x 25.";
-    const std::string have = "This one is " + std::to_string(COLS) + " x " +
-                             std::to_string(LINES) + ": please make it larger.";
+    const std::string have = "This one is " + std::to_string(COLS) + " x " + std::to_string(LINES) +
+                             ": please make it larger.";
     const int top = std::max(0, LINES / 2 - 1);
-    mvwaddnstr(stdscr, top, std::max(0, (COLS - static_cast<int>(need.size())) / 2),
-               need.c_str(), COLS);
+    mvwaddnstr(stdscr, top, std::max(0, (COLS - static_cast<int>(need.size())) / 2), need.c_str(),
+               COLS);
     mvwaddnstr(stdscr, top + 1, std::max(0, (COLS - static_cast<int>(have.size())) / 2),
                have.c_str(), COLS);
     if (cursor_visibility != 0) {
@@ -291,8 +291,10 @@ void TerminalHost::State::read_input(console::KeyQueue& keys) {
     }
     if (n < 0) return;
     std::vector<console::Key> decoded;
-    for (ssize_t i = 0; i < n; ++i) decoder.feed(bytes[static_cast<std::size_t>(i)], decoded);
-    for (const console::Key& key : decoded) keys.push(key);
+    for (ssize_t i = 0; i < n; ++i)
+        decoder.feed(bytes[static_cast<std::size_t>(i)], decoded);
+    for (const console::Key& key : decoded)
+        keys.push(key);
     last_byte = Clock::now();
 }
 
@@ -300,7 +302,8 @@ void TerminalHost::State::wait(const Display& display, console::KeyQueue& keys,
                                std::optional<Clock::time_point> deadline,
                                const std::function<bool()>& done) {
     for (;;) {
-        while (const auto signal_number = signals.take()) handle_signal(*signal_number);
+        while (const auto signal_number = signals.take())
+            handle_signal(*signal_number);
         draw(display);
         const auto now = Clock::now();
         const bool held = !fits();
@@ -310,12 +313,12 @@ void TerminalHost::State::wait(const Display& display, console::KeyQueue& keys,
         std::optional<Clock::duration> timeout;
         if (deadline && !held) timeout = *deadline - now;
         if (decoder.pending()) {
-            const auto escape_left = std::max(Clock::duration::zero(), last_byte + escape_wait - now);
+            const auto escape_left =
+                std::max(Clock::duration::zero(), last_byte + escape_wait - now);
             timeout = timeout ? std::min(*timeout, escape_left) : escape_left;
         }
-        std::array<pollfd, 3> fds = {{{STDIN_FILENO, POLLIN, 0},
-                                      {signals.fd(), POLLIN, 0},
-                                      {wake_fd, POLLIN, 0}}};
+        std::array<pollfd, 3> fds = {
+            {{STDIN_FILENO, POLLIN, 0}, {signals.fd(), POLLIN, 0}, {wake_fd, POLLIN, 0}}};
         timespec wait_for{};
         if (timeout) {
             const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(*timeout).count();
@@ -338,7 +341,8 @@ void TerminalHost::State::wait(const Display& display, console::KeyQueue& keys,
         if (decoder.pending() && Clock::now() >= last_byte + escape_wait) {
             std::vector<console::Key> decoded;
             decoder.timeout(decoded);
-            for (const console::Key& key : decoded) keys.push(key);
+            for (const console::Key& key : decoded)
+                keys.push(key);
         }
     }
 }
@@ -347,7 +351,9 @@ TerminalHost::TerminalHost() : state_(std::make_unique<State>()) {}
 
 TerminalHost::~TerminalHost() = default;
 
-void TerminalHost::present(const Display& display) { state_->draw(display); }
+void TerminalHost::present(const Display& display) {
+    state_->draw(display);
+}
 
 void TerminalHost::wait_for_key(const Display& display, console::KeyQueue& keys) {
     state_->wait(display, keys, std::nullopt, [&keys] { return !keys.empty(); });
@@ -368,6 +374,8 @@ void TerminalHost::wake() noexcept {
     [[maybe_unused]] const ssize_t written = write(state_->wake_fd, &one, sizeof one);
 }
 
-double TerminalHost::seconds_since_midnight() { return local_seconds_since_midnight(); }
+double TerminalHost::seconds_since_midnight() {
+    return local_seconds_since_midnight();
+}
 
 }  // namespace vorn::host

@@ -8,7 +8,7 @@ namespace vorn::host {
 
 // The game in a real terminal through ncursesw.
 class TerminalHost : public Host {
-public:
+  public:
     // Takes over the terminal. Throws StartError, leaving the terminal untouched, when it
     // cannot.
     TerminalHost();
@@ -23,7 +23,7 @@ public:
     void wake() noexcept override;
     double seconds_since_midnight() override;
 
-private:
+  private:
     struct State;
     std::unique_ptr<State> state_;
 };

@@ -29,14 +29,13 @@ constexpr double samples_per_tick = 2048.0 * rate / 1193182.0;
 // The built vorn in an 80x25 tmux pane, with SDL writing its audio to a file. A shell around it,
 // deaf to Ctrl-C itself, writes the exit status to a file too.
 class CastleRun {
-public:
+  public:
     explicit CastleRun(const std::filesystem::path& dir)
         : status_(dir / "status"),
           session_("bash -c " + e2e::TmuxSession::quote(
                                     "trap \"\" INT; SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
-                                    (dir / "audio.raw").string() + " LANG=C.UTF-8 " +
-                                    VORN_BINARY + "; echo $? > " + status_.string() +
-                                    "; exec sleep 600"),
+                                    (dir / "audio.raw").string() + " LANG=C.UTF-8 " + VORN_BINARY +
+                                    "; echo $? > " + status_.string() + "; exec sleep 600"),
                    80, 25) {}
 
     const e2e::TmuxSession& tmux() const { return session_; }
@@ -51,7 +50,7 @@ public:
         return -1;
     }
 
-private:
+  private:
     std::filesystem::path status_;
     e2e::TmuxSession session_;
 };

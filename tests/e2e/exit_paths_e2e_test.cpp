@@ -14,7 +14,7 @@ enum class Point { title, rising_line, question, key_wait, warble };
 enum class Way { ctrl_c, sigterm, sighup };
 
 class ExitPaths : public TerminalGame, public testing::WithParamInterface<std::tuple<Point, Way>> {
-protected:
+  protected:
     void reach(Point point) const {
         switch (point) {
             case Point::title:
@@ -28,7 +28,9 @@ protected:
             case Point::question:
                 ASSERT_TRUE(tmux().wait_for_text("Would You Like Color??")) << tmux().screen();
                 break;
-            case Point::key_wait: to_the_map(); break;
+            case Point::key_wait:
+                to_the_map();
+                break;
             case Point::warble:
                 to_the_map();
                 tmux().send("eess", true);
@@ -78,22 +80,24 @@ std::string name_of(const testing::TestParamInfo<std::tuple<Point, Way>>& info) 
            ways[static_cast<int>(std::get<1>(info.param))];
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Terminal, ExitPaths,
-    testing::Combine(testing::Values(Point::title, Point::rising_line, Point::question,
-                                     Point::key_wait, Point::warble),
-                     testing::Values(Way::ctrl_c, Way::sigterm, Way::sighup)),
-    name_of);
+INSTANTIATE_TEST_SUITE_P(Terminal, ExitPaths,
+                         testing::Combine(testing::Values(Point::title, Point::rising_line,
+                                                          Point::question, Point::key_wait,
+                                                          Point::warble),
+                                          testing::Values(Way::ctrl_c, Way::sigterm, Way::sighup)),
+                         name_of);
 
 TEST_F(TerminalGame, ResizeStormDuringTheTitleAndAtAQuestion) {
     start();
     ASSERT_TRUE(tmux().wait_for_text("T a r n v o l d e")) << tmux().screen();
-    for (int i = 0; i < 30; ++i) tmux().resize(60 + 7 * (i % 9), 18 + (i % 13));
+    for (int i = 0; i < 30; ++i)
+        tmux().resize(60 + 7 * (i % 9), 18 + (i % 13));
     tmux().resize(80, 25);
     ASSERT_TRUE(tmux().wait_for([](const std::string& s) {
         return line(s, 10) == std::string(24, ' ') + "Would You Like Color??";
     })) << tmux().screen();
-    for (int i = 0; i < 30; ++i) tmux().resize(81 + i, 25 + i % 4);
+    for (int i = 0; i < 30; ++i)
+        tmux().resize(81 + i, 25 + i % 4);
     tmux().resize(80, 25);
     tmux().type_line("N");
     ASSERT_TRUE(tmux().wait_for([](const std::string& s) {
@@ -108,7 +112,8 @@ TEST_F(TerminalGame, AHugePasteAtAQuestionFillsTheLineAndNoMore) {
     start();
     ASSERT_TRUE(tmux().wait_for_text("Would You Like Color??"));
     std::string paste;
-    for (int i = 0; i < 6000; ++i) paste += static_cast<char>('a' + i % 26);
+    for (int i = 0; i < 6000; ++i)
+        paste += static_cast<char>('a' + i % 26);
     tmux().send(paste, true);
     // The line holds 255 characters: from column 48 of row 10 on to column 62 of row 13.
     ASSERT_TRUE(tmux().wait_for([](const std::string& s) { return line(s, 13).size() == 62; }))

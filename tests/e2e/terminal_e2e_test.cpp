@@ -105,8 +105,10 @@ TEST_F(TerminalGame, SmallTerminalAsksToEnlargeAndGoesOnWhenItFits) {
     tmux().resize(90, 30);
     ASSERT_TRUE(tmux().wait_for_text("Would You Like To See The Credits??")) << tmux().screen();
     // Centred in the larger terminal: five columns and two rows of margin.
-    EXPECT_EQ(line(tmux().screen(), 12), std::string(29, ' ') + "Would You Like To See The Credits??");
-    for (int i = 0; i < 10; ++i) tmux().resize(70 + 3 * i, 20 + i);
+    EXPECT_EQ(line(tmux().screen(), 12),
+              std::string(29, ' ') + "Would You Like To See The Credits??");
+    for (int i = 0; i < 10; ++i)
+        tmux().resize(70 + 3 * i, 20 + i);
     tmux().resize(80, 25);
     ASSERT_TRUE(tmux().wait_for([](const std::string& s) {
         return line(s, 10) == std::string(24, ' ') + "Would You Like To See The Credits??";

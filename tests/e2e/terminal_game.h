@@ -24,7 +24,7 @@ inline std::string read_file(const fs::path& path) {
 // The built game inside a shell that notes the terminal's modes before and after it, so that a
 // test can tell whether the terminal was given back as it was.
 class TerminalGame : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
         char pattern[] = "/tmp/vorn-e2e-XXXXXX";

@@ -16,18 +16,21 @@ inline std::string shell(const std::string& command) {
     std::string out;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[4096];
-        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            out.append(buffer, n);
         pclose(pipe);
     }
     return out;
 }
 
-inline bool have_tmux() { return shell("command -v tmux").find("tmux") != std::string::npos; }
+inline bool have_tmux() {
+    return shell("command -v tmux").find("tmux") != std::string::npos;
+}
 
 // One tmux server of its own, holding one pane of a fixed size that runs `command`. The pane
 // stays after its command ends so its last screen and exit status can be read.
 class TmuxSession {
-public:
+  public:
     TmuxSession(const std::string& command, int width, int height)
         : socket_("vorn-e2e-" + std::to_string(getpid()) + "-" + std::to_string(next_id()++)) {
         tmux("-f /dev/null new-session -d -s game -x " + std::to_string(width) + " -y " +
@@ -54,7 +57,8 @@ public:
     std::string screen_with_colors() const { return tmux("capture-pane -p -e -t game"); }
     std::string format(const std::string& name) const {
         std::string value = tmux("display-message -p -t game " + quote("#{" + name + "}"));
-        while (!value.empty() && value.back() == '\n') value.pop_back();
+        while (!value.empty() && value.back() == '\n')
+            value.pop_back();
         return value;
     }
     bool dead() const { return format("pane_dead") == "1"; }
@@ -90,11 +94,12 @@ public:
 
     static std::string quote(const std::string& text) {
         std::string quoted = "'";
-        for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        for (char c : text)
+            quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
         return quoted + "'";
     }
 
-private:
+  private:
     static int& next_id() {
         static int id = 0;
         return id;
