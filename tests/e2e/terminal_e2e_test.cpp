@@ -41,6 +41,59 @@ TEST_F(TerminalGame, PlayFromTheFirstQuestionToTheHut) {
     expect_terminal_given_back();
 }
 
+// Into the mountain, through the monster fight and a key, to a new game. The fight is seeded from
+// the real clock, so the walk answers whatever comes: a death asks to play again, a way past the
+// monster leads through the round key and the pit. Either way a new game starts at (3, 3).
+TEST_F(TerminalGame, MountainMonsterAndAKeyToANewGame) {
+    start();
+    to_the_map();
+    for (int y = 4; y <= 6; ++y)
+        tmux().send("s", true);
+    answer("You Command?", "OPEN DOOR");
+    ASSERT_TRUE(tmux().wait_for_text("Push return to see outcome.?")) << tmux().screen();
+    const auto has = [](const std::string& screen, const char* text) {
+        return screen.find(text) != std::string::npos;
+    };
+    bool died = false;
+    for (int round = 0; round < 200; ++round) {
+        tmux().send("Enter");
+        std::string screen;
+        ASSERT_TRUE(tmux().wait_for([&](const std::string& s) {
+            screen = s;
+            return has(s, "Want To Play Again?") || has(s, "Press Return To Try The Keys?") ||
+                   has(s, "Push return to see outcome.?");
+        })) << tmux().screen();
+        if (has(screen, "Want To Play Again?")) {
+            died = true;
+            break;
+        }
+        if (has(screen, "Press Return To Try The Keys?")) break;
+    }
+    if (died) {
+        EXPECT_NE(tmux().screen().find("The monster claws you and he swipes out your face."),
+                  std::string::npos);
+        tmux().type_line("Y");
+    } else {
+        tmux().send("Enter");
+        answer("What key would you like to try.?", "round");
+        answer("Press Enter?", "");
+        answer("Press Return For More?", "");
+        answer("Press Return To See Outcome?", "");
+        answer("Hit Return For More.?", "");
+        answer("(C)limb out, (S)earch the area?", "C");
+        ASSERT_TRUE(tmux().wait_for_text("'RIGHT'")) << tmux().screen();
+        tmux().send("Enter");
+    }
+    ASSERT_TRUE(tmux().wait_for([](const std::string& s) {
+        return line(s, 3) == " D D * D D D D D D D" &&
+               line(s, 13) == "you are at     3             3";
+    })) << tmux().screen();
+    tmux().send("q", true);
+    answer("Are You Sure You Want To Quit.?", "y");
+    EXPECT_EQ(exit_status(), 0);
+    expect_terminal_given_back();
+}
+
 TEST_F(TerminalGame, CtrlCAtAQuestionEndsWithStatus130) {
     start();
     ASSERT_TRUE(tmux().wait_for_text("Would You Like Color??"));
