@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "bench/process_cpu.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -75,33 +77,12 @@ class PtyGame {
             seen += drain(20ms).first;
         }
     }
-    // Nanoseconds the game has spent on a CPU, all its threads (the audio one too) together.
-    long long cpu_ns() const {
-        long long total = 0;
-        const std::filesystem::path tasks = "/proc/" + std::to_string(pid_) + "/task";
-        for (const auto& task : std::filesystem::directory_iterator(tasks)) {
-            std::ifstream in(task.path() / "schedstat");
-            long long ns = 0;
-            in >> ns;
-            total += ns;
-        }
-        return total;
-    }
     pid_t pid() const { return pid_; }
 
   private:
     pid_t pid_ = -1;
     int master_ = -1;
 };
-
-double idle_cpu_percent(const PtyGame& game, std::chrono::seconds span) {
-    const long long before = game.cpu_ns();
-    const auto start = Clock::now();
-    std::this_thread::sleep_for(span);
-    const long long used = game.cpu_ns() - before;
-    const double elapsed = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
-    return 100.0 * static_cast<double>(used) / elapsed;
-}
 
 }  // namespace
 
@@ -110,7 +91,7 @@ int main(int argc, char** argv) {
     PtyGame game(binary);
     game.wait_for("Would You Like Color?");
     game.drain(200ms);
-    const double at_question = idle_cpu_percent(game, 10s);
+    const double at_question = vorn::bench::idle_cpu_percent(game.pid(), 10s);
 
     game.write_keys("N\r");
     game.wait_for("Credits?");
@@ -119,7 +100,7 @@ int main(int argc, char** argv) {
     game.write_keys("n\r");
     game.wait_for("(Q)uit.");
     game.drain(200ms);
-    const double at_key_wait = idle_cpu_percent(game, 10s);
+    const double at_key_wait = vorn::bench::idle_cpu_percent(game.pid(), 10s);
 
     // Steps south and north again, so every step stays on the desert.
     std::vector<double> latencies_ms;

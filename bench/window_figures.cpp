@@ -27,6 +27,8 @@
 #include <thread>
 #include <vector>
 
+#include "bench/process_cpu.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -96,31 +98,13 @@ class Game {
             std::this_thread::sleep_for(10ms);
         }
     }
-    // Nanoseconds all the game's threads have spent on a CPU.
-    long long cpu_ns() const {
-        long long total = 0;
-        const fs::path tasks = "/proc/" + std::to_string(pid_) + "/task";
-        for (const auto& task : fs::directory_iterator(tasks)) {
-            std::ifstream in(task.path() / "schedstat");
-            long long ns = 0;
-            if (in >> ns) total += ns;
-        }
-        return total;
-    }
+
+    pid_t pid() const { return pid_; }
 
   private:
     fs::path dir_;
     pid_t pid_ = -1;
 };
-
-double idle_cpu_percent(const Game& game, std::chrono::seconds span) {
-    const long long before = game.cpu_ns();
-    const auto start = Clock::now();
-    std::this_thread::sleep_for(span);
-    const long long used = game.cpu_ns() - before;
-    const double elapsed = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
-    return 100.0 * static_cast<double>(used) / elapsed;
-}
 
 // From the start of the program until its window shows the title's blue, in milliseconds.
 // A window that goes away while it is looked at is no reason to end the bench.
@@ -187,13 +171,13 @@ Idle idle_figures(const char* binary, const std::string& video) {
         Game game(binary, {video});
         game.wait_for_question();
         std::this_thread::sleep_for(500ms);
-        idle.question = idle_cpu_percent(game, 10s);
+        idle.question = vorn::bench::idle_cpu_percent(game.pid(), 10s);
     }
     {
         Game game(binary, {video, "VORN_WINDOW_SCRIPT=N{Return}|N{Return}|n{Return}"});
         game.wait_for_question();
         std::this_thread::sleep_for(1s);
-        idle.key_wait = idle_cpu_percent(game, 10s);
+        idle.key_wait = vorn::bench::idle_cpu_percent(game.pid(), 10s);
     }
     return idle;
 }
