@@ -36,8 +36,10 @@ struct AudioOutput::Device : sound::TickWaker {
         }
     }
 
+    // The stop is looked at before every wait: the flag that wakes this thread is cleared below,
+    // and may hide a stop asked for meanwhile.
     void rest(const std::stop_token& stop) {
-        for (;;) {
+        while (!stop.stop_requested()) {
             rest_asked.wait(false);
             if (stop.stop_requested()) return;
             const std::lock_guard guard(lock);
