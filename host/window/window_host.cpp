@@ -135,6 +135,8 @@ struct WindowHost::State {
     bool targets = false;
     int max_size = max_enlarged;
     std::deque<std::vector<SDL_Event>> script;
+    // For tests: when the window is closed as if by its close button, whatever the game does.
+    std::optional<Clock::time_point> close_at;
     std::optional<std::string> snapshot_path;
     Clock::time_point blink_start = Clock::now();
 
@@ -167,6 +169,8 @@ WindowHost::State::State() {
         for (std::vector<SDL_Event>& group : parse_key_script(text))
             script.push_back(group);
     if (const char* path = std::getenv("VORN_WINDOW_SNAPSHOT")) snapshot_path = path;
+    if (const char* after = std::getenv("VORN_WINDOW_CLOSE_AFTER_MS"))
+        close_at = Clock::now() + std::chrono::milliseconds(std::atoi(after));
     SDL_StartTextInput();
 }
 
@@ -241,6 +245,11 @@ void WindowHost::State::wait(const Display& display, console::KeyQueue& keys,
         const auto now = Clock::now();
         if (deadline && now >= *deadline) return;
         SDL_Event event{};
+        if (close_at && now >= *close_at) {
+            close_at.reset();
+            event.type = SDL_QUIT;
+            SDL_PushEvent(&event);
+        }
         if (key_wait && !script.empty()) {
             while (SDL_PollEvent(&event) == 1)
                 handle(event, keys);
@@ -253,6 +262,7 @@ void WindowHost::State::wait(const Display& display, console::KeyQueue& keys,
         }
         std::optional<Clock::duration> timeout;
         if (deadline) timeout = *deadline - now;
+        if (close_at) timeout = timeout ? std::min(*timeout, *close_at - now) : *close_at - now;
         if (parts.any()) {
             const Clock::duration blink = until_blink_change(now - blink_start);
             timeout = timeout ? std::min(*timeout, blink) : blink;

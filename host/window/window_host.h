@@ -14,7 +14,8 @@ namespace vorn::host {
 // For tests: VORN_WINDOW_SCRIPT gives keys (see key_script.h), and VORN_WINDOW_SNAPSHOT=path
 // has the window write the picture it shows to `path`, a PPM image, each time the game waits
 // for a key and when the window closes. The image is the frame enlarged by the whole-number
-// scale of the window's first scaling step, before the smooth one.
+// scale of the window's first scaling step, before the smooth one. VORN_WINDOW_CLOSE_AFTER_MS=n
+// closes the window as its close button would, n milliseconds after it opened.
 class WindowHost : public Host {
   public:
     // Opens the window. Throws StartError when there is no display to open it on.

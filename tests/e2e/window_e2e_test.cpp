@@ -143,6 +143,31 @@ TEST(WindowProgram, KeysToTheMapThenTheCloseButtonEndsWith130) {
     EXPECT_EQ(first_difference(*shown, frame_after({"N\r", "N\r", "n\r"})), "");
 }
 
+// The close button at every kind of wait: the title, a rising line (both closed by time), a
+// question, the key wait and while the warble plays. Each ends at once with status 130.
+TEST(WindowProgram, CloseButtonAtEveryKindOfWaitEndsWith130) {
+    struct Point {
+        const char* name;
+        std::string script;
+        const char* close_after_ms;
+    };
+    const Point points[] = {
+        {"title", "", "400"},
+        {"rising line", "N{Return}|Y{Return}", "5000"},
+        {"question", "{close}", nullptr},
+        {"key wait", to_the_map + "|{close}", nullptr},
+        {"warble", to_the_map + "|eess|{Return}|{close}", nullptr},
+    };
+    for (const Point& point : points) {
+        SCOPED_TRACE(point.name);
+        std::map<std::string, std::string> extra;
+        if (point.close_after_ms != nullptr)
+            extra["VORN_WINDOW_CLOSE_AFTER_MS"] = point.close_after_ms;
+        WindowRun run(point.script, extra);
+        EXPECT_EQ(run.status(20s), 130) << run.errors();
+    }
+}
+
 TEST(WindowProgram, SignalsAtTheMapEndWith128PlusTheSignal) {
     const Frame map = frame_after({"N\r", "N\r", "n\r"});
     for (const auto& [number, status] :
