@@ -6,7 +6,6 @@
 #include "base/fatal_error.h"
 #include "game/game.h"
 #include "game/scene_runner.h"
-#include "host/audio/audio_output.h"
 
 namespace vorn::app {
 
@@ -17,7 +16,7 @@ constexpr int status_fatal_error = 5;
 
 }  // namespace
 
-int run_program(const char* name, const std::function<std::unique_ptr<host::Host>()>& open_host) {
+int run_program(const char* name, const HostFactory& open_host, const SoundFactory& open_sound) {
     std::unique_ptr<host::Host> host;
     try {
         host = open_host();
@@ -29,9 +28,10 @@ int run_program(const char* name, const std::function<std::unique_ptr<host::Host
     std::optional<FatalError> fatal;
     try {
         game::Game game(*host);
-        // Made after the game and the host and gone before them: its thread ticks the game's
-        // tone generator and wakes the host's waits.
-        host::AudioOutput audio(game.music.generator(), *host);
+        // Made after the game and the host and gone before them: it ticks the game's tone
+        // generator and wakes the host's waits.
+        const std::unique_ptr<host::SoundOutput> sound =
+            open_sound ? open_sound(game.music.generator(), *host) : nullptr;
         game::run_game(game);
     } catch (const host::Shutdown& shutdown) {
         status = shutdown.status();

@@ -4,13 +4,21 @@
 #include <memory>
 
 #include "host/host.h"
+#include "host/sound_output.h"
+#include "sound/tone_generator.h"
 
 namespace vorn::app {
 
-// Runs the whole game on the host that `open_host` makes, and returns the program's exit
-// status: 0 after the farewell, the status of a Shutdown, 5 after a fatal error and 1 when the
-// host cannot start (open_host throws StartError). Reports go to stderr as one line that begins
-// with `name`, after the host has handed the display back.
-int run_program(const char* name, const std::function<std::unique_ptr<host::Host>()>& open_host);
+using HostFactory = std::function<std::unique_ptr<host::Host>()>;
+// Makes the tick side of the game's tone generator; an empty result leaves it to the host.
+using SoundFactory =
+    std::function<std::unique_ptr<host::SoundOutput>(sound::ToneGenerator&, host::Host&)>;
+
+// Runs the whole game on the host that `open_host` makes, with the sound output that
+// `open_sound` makes, and returns the program's exit status: 0 after the farewell, the status
+// of a Shutdown, 5 after a fatal error and 1 when the host cannot start (open_host throws
+// StartError). Reports go to stderr as one line that begins with `name`, after the host has
+// handed the display back.
+int run_program(const char* name, const HostFactory& open_host, const SoundFactory& open_sound);
 
 }  // namespace vorn::app

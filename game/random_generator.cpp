@@ -1,6 +1,6 @@
 #include "game/random_generator.h"
 
-#include <bit>
+#include <cstring>
 
 namespace vorn::game {
 
@@ -18,7 +18,8 @@ std::uint64_t mix(std::uint64_t& state) {
 }  // namespace
 
 void RandomGenerator::seed(double seconds_since_midnight) {
-    state_ = std::bit_cast<std::uint64_t>(seconds_since_midnight);
+    static_assert(sizeof state_ == sizeof seconds_since_midnight);
+    std::memcpy(&state_, &seconds_since_midnight, sizeof state_);
 }
 
 double RandomGenerator::next() {

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 namespace vorn::game {
 
 // clang-format off
+// The scenes that are handed over to, each once; the dispatch table, the ids and the names are
+// all made from this list.
 #define VORN_SCENES(X) \
     /* Program flow */ \
     X(ColorQuestion) \
@@ -22,7 +25,6 @@ namespace vorn::game {
     X(MapView) \
     X(PositionReport) \
     X(KeyWait) \
-    X(BossScreen) \
     /* Arena */ \
     X(ArenaMenu) \
     X(ArenaRound) \
@@ -33,7 +35,6 @@ namespace vorn::game {
     X(MonsterReplay) \
     X(CaveCorridor) \
     X(KeyChoice) \
-    X(GameQuitConfirm) \
     X(RoundKeyTrap) \
     /* Gargoyle and pit */ \
     X(GargoyleRoom) \
@@ -61,12 +62,13 @@ namespace vorn::game {
     X(SlabTrap) \
     /* Hut */ \
     X(Hut) \
-    X(Ending) \
-    /* Pictures */ \
-    X(TitleSequence)
+    X(Ending)
 
 // clang-format on
 
+// The subroutine scenes (BossScreen, GameQuitConfirm) and the title (TitleSequence) are called
+// as functions by the scenes they serve and by the program's start; they are never handed over
+// to, so they have no id.
 enum class SceneId : std::uint8_t {
 #define VORN_SCENE_ENUMERATOR(name) name,
     VORN_SCENES(VORN_SCENE_ENUMERATOR)
@@ -84,6 +86,12 @@ struct Next {
 
     friend bool operator==(const Next&, const Next&) = default;
 };
+
+inline constexpr std::size_t scene_count = 0
+#define VORN_SCENE_COUNT(name) +1
+    VORN_SCENES(VORN_SCENE_COUNT)
+#undef VORN_SCENE_COUNT
+    ;
 
 std::string_view scene_name(SceneId scene);
 

@@ -3,7 +3,8 @@
 #   1. each fuzz target for a bounded time (FUZZ_SECONDS, 60 by default), from its seed corpus;
 #   2. the sound and host tests under ThreadSanitizer;
 #   3. the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer;
-#   4. the whole suite of the default build, last, so its summary closes the run.
+#   4. the terminal program built without SDL2, GoogleTest and Google Benchmark, played once;
+#   5. the whole suite of the default build, last, so its summary closes the run.
 # QUICK=1 runs only the last stage.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -41,6 +42,10 @@ if [ "${QUICK:-0}" != 1 ]; then
     stage "AddressSanitizer and UndefinedBehaviorSanitizer: every test"
     build asan
     ctest --preset asan
+
+    stage "without SDL2, GoogleTest and Google Benchmark: the terminal program plays"
+    build minimal
+    tests/play_to_farewell.sh build-minimal/vorn
 fi
 
 stage "default build: every test"

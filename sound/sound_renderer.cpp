@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "sound/tick_clock.h"
+
 namespace vorn::sound {
 
 namespace {
@@ -37,7 +39,7 @@ SoundRenderer::SoundRenderer(ToneGenerator& generator, int sample_rate)
           static_cast<float>(1.0 - 2.0 * std::numbers::pi * blocker_corner_hz / sample_rate)) {}
 
 std::uint64_t SoundRenderer::tick_start(std::uint64_t tick) const {
-    return tick * periods_per_tick * static_cast<std::uint64_t>(rate_) / clock_rate;
+    return tick_start_sample(tick, static_cast<std::uint32_t>(rate_));
 }
 
 void SoundRenderer::set_pitch(std::uint16_t divisor) noexcept {

@@ -8,6 +8,7 @@
 
 #include "app/program.h"
 #include "base/fatal_error.h"
+#include "host/audio/open_sound.h"
 #include "host/headless/headless_host.h"
 
 namespace vorn::app {
@@ -75,14 +76,17 @@ TEST(Program, StatusesAndReportsAfterTheDisplayIsHandedBack) {
     for (const StatusCase& c : cases) {
         SCOPED_TRACE(c.name);
         CapturedStderr captured;
-        const int status = run_program("vorn", [&] {
-            auto host = std::make_unique<NotingHost>(c.refuse);
-            if (c.keys[0] != '\0') {
-                host->type(c.keys);
-                host->type_line("y");
-            }
-            return host;
-        });
+        const int status = run_program(
+            "vorn",
+            [&] {
+                auto host = std::make_unique<NotingHost>(c.refuse);
+                if (c.keys[0] != '\0') {
+                    host->type(c.keys);
+                    host->type_line("y");
+                }
+                return host;
+            },
+            host::open_sound_output);
         const std::string text = captured.text();
         EXPECT_EQ(status, c.status);
         const std::string handed_back = "[display handed back]\n";
@@ -94,7 +98,8 @@ TEST(Program, StatusesAndReportsAfterTheDisplayIsHandedBack) {
 TEST(Program, AHostThatCannotStartIsOneLineAndStatus1) {
     CapturedStderr captured;
     const int status = run_program(
-        "vorn", []() -> std::unique_ptr<host::Host> { throw host::StartError("TERM is not set"); });
+        "vorn", []() -> std::unique_ptr<host::Host> { throw host::StartError("TERM is not set"); },
+        host::open_sound_output);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(captured.text(), "vorn: TERM is not set\n");
 }

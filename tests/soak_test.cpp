@@ -68,7 +68,7 @@ TEST(Soak, MillionHandOversKeepStackAndHeapFlat) {
     long handed_over = 0;
     const char* stack_mark = nullptr;
     std::size_t heap_at_start = 0;
-    std::array<bool, 64> seen{};
+    std::array<bool, scene_count> seen{};
     const SceneObserver observer = [&](const Next& next) {
         const char here = 0;
         if (stack_mark == nullptr) stack_mark = &here;
@@ -86,11 +86,10 @@ TEST(Soak, MillionHandOversKeepStackAndHeapFlat) {
     }
     EXPECT_EQ(handed_over, total);
     EXPECT_LE(mallinfo2().uordblks, heap_at_start + 64 * 1024);
-    // Subroutines are called, not handed over to; the title runs before the chain.
     std::string missed;
-    for (std::size_t i = 0; i <= static_cast<std::size_t>(SceneId::TitleSequence); ++i)
+    for (std::size_t i = 0; i < scene_count; ++i)
         if (!seen[i]) missed += std::string(scene_name(static_cast<SceneId>(i))) + " ";
-    EXPECT_EQ(missed, "BossScreen GameQuitConfirm TitleSequence ");
+    EXPECT_EQ(missed, "");
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
-#include "host/audio/audio_output.h"
 #include "host/audio/silent_ticker.h"
 #include "sound/music_player.h"
+#include "tests/thread_host.h"
 
 namespace vorn::sound {
 namespace {
@@ -76,43 +76,6 @@ TEST(ToneGeneratorThreads, EntriesAreTakenInOrderThroughStartsAndStops) {
         ASSERT_EQ(taken[i], i + 1) << "at " << i;
 }
 
-// A host whose sound waits block on a condition variable until woken.
-class ThreadHost : public host::Host {
-  public:
-    void present(const host::Display&) override {}
-    void wait_for_key(const host::Display&, console::KeyQueue&) override {
-        throw std::logic_error("no keys here");
-    }
-    void sleep(const host::Display&, std::chrono::microseconds, console::KeyQueue&) override {}
-    void wait_for_sound(const host::Display&, console::KeyQueue&,
-                        const std::function<bool()>& ready) override {
-        block_until(ready);
-    }
-    void wake() noexcept override {
-        const std::lock_guard lock(mutex_);
-        ++wakes_;
-        woken_.notify_all();
-    }
-    double seconds_since_midnight() override { return 0; }
-
-    WaitUntil waiter() {
-        return [this](const std::function<bool()>& ready) { block_until(ready); };
-    }
-
-  private:
-    void block_until(const std::function<bool()>& ready) {
-        std::unique_lock lock(mutex_);
-        while (!ready()) {
-            const std::uint64_t seen = wakes_;
-            woken_.wait(lock, [&] { return wakes_ != seen; });
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable woken_;
-    std::uint64_t wakes_ = 0;
-};
-
 TEST(SilentTicker, DrivesForegroundMusicToItsEnd) {
     ThreadHost host;
     MusicPlayer music;
@@ -121,18 +84,6 @@ TEST(SilentTicker, DrivesForegroundMusicToItsEnd) {
     EXPECT_TRUE(music.generator().all_but_finished());
     for (int i = 0; i < 40; ++i)
         music.tone(2000, 0.05, host.waiter());
-    music.finish(host.waiter());
-    EXPECT_TRUE(music.generator().idle());
-}
-
-TEST(AudioOutput, DrivesMusicThroughTheDummyDevice) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ThreadHost host;
-    MusicPlayer music;
-    host::AudioOutput audio(music.generator(), host);
-    if (!audio.has_device()) GTEST_SKIP() << "SDL has no dummy audio driver";
-    EXPECT_GT(audio.sample_rate(), 0);
-    music.play("t255 l64 ms cdefgab", host.waiter());
     music.finish(host.waiter());
     EXPECT_TRUE(music.generator().idle());
 }

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "host/window/placement.h"
+#include "host/frame/placement.h"
 #include "window_support.h"
 
 namespace vorn::host {

@@ -11,8 +11,8 @@
 #include "game/game.h"
 #include "game/scene_runner.h"
 #include "game/scenes/scenes.h"
+#include "host/frame/frame.h"
 #include "host/headless/headless_host.h"
-#include "host/window/frame.h"
 #include "pictures/font.h"
 
 namespace vorn::window_testing {

@@ -5,6 +5,7 @@
 
 #include "host/audio/silent_ticker.h"
 #include "host/host.h"
+#include "host/sound_output.h"
 #include "sound/tone_generator.h"
 
 namespace vorn::host {
@@ -12,7 +13,7 @@ namespace vorn::host {
 // The tone generator made audible through SDL2 audio. Where no audio device can be opened, a
 // SilentTicker keeps the sound's timing instead. The generator and the host must outlive this
 // object; while it lives, the tick side of the generator belongs to it.
-class AudioOutput {
+class AudioOutput : public SoundOutput {
   public:
     static constexpr int requested_rate = 48000;
     // Frames per callback: about 10.7 ms at 48 kHz.
@@ -20,7 +21,7 @@ class AudioOutput {
 
     AudioOutput(sound::ToneGenerator& generator, Host& host);
     // Pauses the device, then closes it.
-    ~AudioOutput();
+    ~AudioOutput() override;
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
 

@@ -5,30 +5,13 @@
 #include <cstdint>
 #include <mutex>
 
+#include "sound/tick_clock.h"
+
 namespace vorn::host {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-constexpr std::uint64_t clock_rate = sound::clock_rate;
-// Nanoseconds in which exactly clock_rate ticks fall (2048 s).
-constexpr std::uint64_t whole_period_ns = sound::periods_per_tick * 1'000'000'000ULL;
-
-// When the nth tick falls, in nanoseconds from the start, rounded up. Split so that no product
-// overflows 64 bits however long the run.
-std::chrono::nanoseconds tick_time(std::uint64_t n) {
-    const std::uint64_t whole = n / clock_rate;
-    const std::uint64_t part = n % clock_rate;
-    return std::chrono::nanoseconds(whole * whole_period_ns +
-                                    (part * whole_period_ns + clock_rate - 1) / clock_rate);
-}
-
-// How many ticks have fallen after `elapsed`.
-std::uint64_t ticks_by(std::chrono::nanoseconds elapsed) {
-    const auto ns = static_cast<std::uint64_t>(elapsed.count());
-    return ns / whole_period_ns * clock_rate + ns % whole_period_ns * clock_rate / whole_period_ns;
-}
 
 }  // namespace
 
@@ -67,12 +50,12 @@ void SilentTicker::run(const std::stop_token& stop) {
             continue;
         }
         woken_ = false;
-        const std::uint64_t due = ticks_by(Clock::now() - start);
+        const std::uint64_t due = sound::last_tick_started(Clock::now() - start);
         bool changed = false;
         for (; done < due; ++done)
             changed |= generator_.tick() != sound::TickEvent::none;
         if (changed) host_.wake();
-        woken_up_.wait_until(lock, stop, start + tick_time(done + ticks_per_wake),
+        woken_up_.wait_until(lock, stop, start + sound::tick_start_time(done + ticks_per_wake),
                              [] { return false; });
     }
 }

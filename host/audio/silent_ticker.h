@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "host/host.h"
+#include "host/sound_output.h"
 #include "sound/tone_generator.h"
 
 namespace vorn::host {
@@ -14,7 +15,7 @@ namespace vorn::host {
 // start, by a monotonic clock; after a late wake the missed ticks are run at once, so nothing
 // drifts. Calls host.wake() whenever a tick changed what a waiter watches. While the generator
 // is dormant the thread sleeps until the game starts it again.
-class SilentTicker : private sound::TickWaker {
+class SilentTicker : public SoundOutput, private sound::TickWaker {
   public:
     // Ticks are run in batches of this many, to wake up less often.
     static constexpr int ticks_per_wake = 4;

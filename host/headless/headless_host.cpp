@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "sound/tick_clock.h"
+
 namespace vorn::host {
 
 namespace {
@@ -78,9 +80,7 @@ void HeadlessHost::record(WaitKind kind, const Display& display) {
 }
 
 std::chrono::microseconds HeadlessHost::tick_start(std::uint64_t tick) {
-    constexpr std::uint64_t numerator = 2048ULL * 1000000ULL;  // µs × clock rate per tick
-    constexpr std::uint64_t clock_rate = 1193182ULL;
-    return std::chrono::microseconds((tick * numerator + clock_rate - 1) / clock_rate);
+    return std::chrono::ceil<std::chrono::microseconds>(sound::tick_start_time(tick));
 }
 
 void HeadlessHost::advance(std::chrono::microseconds duration) {

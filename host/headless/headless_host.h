@@ -68,7 +68,7 @@ class HeadlessHost : public Host {
     void wake() noexcept override {}
     double seconds_since_midnight() override;
 
-    // When sound tick `tick` falls: tick n ends 2048 × n periods of the 1,193,182 Hz clock in.
+    // When sound tick `tick` starts, in virtual time rounded up to a microsecond.
     static std::chrono::microseconds tick_start(std::uint64_t tick);
 
   private:

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "console/key_queue.h"
+#include "host/frame/frame.h"
+#include "host/frame/placement.h"
 #include "host/local_time.h"
 #include "host/window/event_relay.h"
-#include "host/window/frame.h"
 #include "host/window/key_script.h"
-#include "host/window/placement.h"
 #include "host/window/window_keys.h"
 #include "pictures/graphics_screen.h"
 

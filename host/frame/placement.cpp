@@ -1,4 +1,4 @@
-#include "host/window/placement.h"
+#include "host/frame/placement.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "host/window/frame.h"
+#include "host/frame/frame.h"
 
 #include <array>
 #include <cstdio>

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <memory>
+
+#include "host/host.h"
+#include "host/sound_output.h"
+#include "sound/tone_generator.h"
+
+namespace vorn::host {
+
+// The sound output of the programs: the default audio device where the build has one and it
+// opens, otherwise a silent ticker that keeps the sound's timing.
+std::unique_ptr<SoundOutput> open_sound_output(sound::ToneGenerator& generator, Host& host);
+
+}  // namespace vorn::host

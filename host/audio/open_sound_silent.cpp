@@ -1,0 +1,11 @@
+#include "host/audio/open_sound.h"
+#include "host/audio/silent_ticker.h"
+
+namespace vorn::host {
+
+// This build has no audio library.
+std::unique_ptr<SoundOutput> open_sound_output(sound::ToneGenerator& generator, Host& host) {
+    return std::make_unique<SilentTicker>(generator, host);
+}
+
+}  // namespace vorn::host
