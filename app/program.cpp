@@ -33,6 +33,7 @@ int run_program(const char* name, const HostFactory& open_host, const SoundFacto
         const std::unique_ptr<host::SoundOutput> sound =
             open_sound ? open_sound(game.music.generator(), *host) : nullptr;
         game::run_game(game);
+        host->leave_final_screen(game.display());
     } catch (const host::Shutdown& shutdown) {
         status = shutdown.status();
     } catch (const FatalError& error) {

@@ -61,6 +61,11 @@ class Host {
 
     // The local time of day in seconds since midnight, fraction included.
     virtual double seconds_since_midnight() = 0;
+
+    // Called once after a normal end (the farewell), with the screen as the game left it and all
+    // its sound played: the host keeps that screen in view as it hands the display back. May
+    // block until the player dismisses it.
+    virtual void leave_final_screen(const Display& display) { static_cast<void>(display); }
 };
 
 }  // namespace vorn::host
