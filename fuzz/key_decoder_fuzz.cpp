@@ -1,4 +1,5 @@
-// Raw bytes from a terminal, escape sequences and UTF-8 included, with pauses between them.
+// Raw bytes from a terminal, escape sequences, answers to queries and UTF-8 included, with pauses
+// between them.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,6 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     decoder.timeout(keys);
+    // A size that is answered is one the host can use.
+    const auto& answers = decoder.answers();
+    for (const auto& answered : {answers.cell, answers.text_area, answers.sixel_limit}) {
+        if (answered && (answered->width <= 0 || answered->height <= 0)) std::abort();
+    }
     // Every byte gives at most one key, except an Esc given up by the byte after it.
     if (keys.size() > size + 1) std::abort();
     return 0;

@@ -53,18 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"keypad_enter", "\x1bOM", {{13, 28}}},
         DecodeCase{"unknown_sequence_dropped", "\x1b[99~x", {{'x', 0}}},
         DecodeCase{"paste_markers_dropped", "\x1b[200~hi\x1b[201~", {{'h', 0}, {'i', 0}}},
-        DecodeCase{"osc_like_garbage_never_passes",
-                   "\x1b]0;title\x07",
-                   {{27, 1},
-                    {']', 0},
-                    {'0', 0},
-                    {';', 0},
-                    {'t', 0},
-                    {'i', 0},
-                    {'t', 0},
-                    {'l', 0},
-                    {'e', 0},
-                    {7, 0}}},
+        DecodeCase{"osc_string_dropped_whole", "\x1b]0;title\x07x", {{'x', 0}}},
         DecodeCase{"broken_sequence_then_text", "\x1b[12\x01", {{1, 0}}},
         DecodeCase{"utf8_accent", "\xc3\xa9", {{0x82, 0}}},
         DecodeCase{"utf8_box_drawing", "\xe2\x94\x80", {{0xC4, 0}}},
@@ -106,6 +95,113 @@ TEST(KeyDecoder, OverlongSequenceIsDroppedAndBounded) {
     EXPECT_EQ(out.back(), (Key{'z', 0}));
     for (const Key& key : out)
         EXPECT_NE(key.code, 27);
+}
+
+struct AnswerCase {
+    const char* name;
+    std::string bytes;
+    TerminalAnswers answers;
+    Keys keys;
+};
+
+class Answers : public testing::TestWithParam<AnswerCase> {};
+
+// Answers are taken out of the key stream wherever they come, between keys too.
+TEST_P(Answers, AreKeptAndNeverTyped) {
+    KeyDecoder decoder;
+    Keys out;
+    for (char byte : GetParam().bytes)
+        decoder.feed(static_cast<std::uint8_t>(byte), out);
+    decoder.timeout(out);
+    EXPECT_EQ(decoder.answers(), GetParam().answers);
+    EXPECT_EQ(out, GetParam().keys);
+}
+
+TerminalAnswers attributes(bool sixel) {
+    TerminalAnswers answers;
+    answers.device_attributes = true;
+    answers.sixel = sixel;
+    return answers;
+}
+
+TerminalAnswers with_cell(TerminalAnswers answers, PixelSize cell) {
+    answers.cell = cell;
+    return answers;
+}
+
+const std::string vt340 = "\x1b[?63;1;2;4;6;9;15;16;22;28c";
+
+INSTANTIATE_TEST_SUITE_P(
+    KeyDecoder, Answers,
+    testing::Values(
+        AnswerCase{"vt340_offers_sixel", vt340, attributes(true), {}},
+        AnswerCase{"vt220_without_sixel", "\x1b[?62;1;6;9;15;22c", attributes(false), {}},
+        AnswerCase{"linux_console", "\x1b[?6c", attributes(false), {}},
+        AnswerCase{"sixel_only_as_class_is_not_sixel", "\x1b[?4c", attributes(false), {}},
+        AnswerCase{"kitty_ok",
+                   "\x1b_Gi=31;OK\x1b\\\x1b[?62;22c",
+                   [] {
+                       auto a = attributes(false);
+                       a.kitty_graphics = true;
+                       return a;
+                   }(),
+                   {}},
+        AnswerCase{"kitty_error", "\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\", {}, {}},
+        AnswerCase{"kitty_ok_for_another_image", "\x1b_Gi=7;OK\x1b\\", {}, {}},
+        AnswerCase{"cell_size", "\x1b[6;13;6t", with_cell({}, {6, 13}), {}},
+        AnswerCase{"text_area",
+                   "\x1b[4;325;480t",
+                   [] {
+                       TerminalAnswers a;
+                       a.text_area = PixelSize{480, 325};
+                       return a;
+                   }(),
+                   {}},
+        AnswerCase{"sixel_geometry_is_not_f4",
+                   "\x1b[?2;0;480;325S",
+                   [] {
+                       TerminalAnswers a;
+                       a.sixel_limit = PixelSize{480, 325};
+                       return a;
+                   }(),
+                   {}},
+        AnswerCase{"sixel_geometry_refused", "\x1b[?2;3;0;0S", {}, {}},
+        AnswerCase{"secondary_attributes_ignored", "\x1b[>19;379;0c", {}, {}},
+        AnswerCase{"keys_around_answers",
+                   "a\x1b[6;16;8tb" + vt340 + "c",
+                   with_cell(attributes(true), {8, 16}),
+                   {{'a', 0}, {'b', 0}, {'c', 0}}},
+        AnswerCase{
+            "a_later_answer_replaces", "\x1b[6;13;6t\x1b[6;26;12t", with_cell({}, {12, 26}), {}},
+        AnswerCase{"garbage_size",
+                   "\x1b[6;1:3;6t\x1b[6;0;8t\x1b[6;99999999999;8t\x1b[6;-5;8tq",
+                   {},
+                   {{'q', 0}}},
+        AnswerCase{"garbage_attributes", "\x1b[?6;;4c\x1b[?4:1c\x1b[?;cq", {}, {{'q', 0}}},
+        AnswerCase{"overlong_answer_dropped_whole",
+                   "\x1b[?62" + std::string(200, ';') + "4cz",
+                   {},
+                   {{'z', 0}}},
+        AnswerCase{"osc_colour_reply", "\x1b]11;rgb:0000/0000/0000\x1b\\z", {}, {{'z', 0}}},
+        AnswerCase{"dcs_reply", "\x1bP1$r0m\x1b\\z", {}, {{'z', 0}}},
+        AnswerCase{
+            "long_string_dropped", "\x1b_G" + std::string(5000, 'x') + "\x1b\\z", {}, {{'z', 0}}},
+        AnswerCase{"string_broken_by_a_key", "\x1b_Gi=31;O\x1b[A", {}, {{0, 72}}},
+        AnswerCase{"unfinished_string_given_up", "\x1b_Gi=31;OK", {}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An answer that comes after the query has given up is still no key, and still counts.
+TEST(KeyDecoder, ASlowAnswerIsStillAnAnswer) {
+    KeyDecoder decoder;
+    Keys out;
+    for (char byte : std::string("n"))
+        decoder.feed(static_cast<std::uint8_t>(byte), out);
+    decoder.timeout(out);
+    EXPECT_FALSE(decoder.answers().device_attributes);
+    for (char byte : vt340 + "\r")
+        decoder.feed(static_cast<std::uint8_t>(byte), out);
+    EXPECT_EQ(out, (Keys{{'n', 0}, {13, 28}}));
+    EXPECT_TRUE(decoder.answers().sixel);
 }
 
 TEST(Cp437, GlyphsAreNeverControlCharacters) {

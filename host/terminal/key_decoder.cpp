@@ -1,6 +1,9 @@
 #include "host/terminal/key_decoder.h"
 
+#include <algorithm>
 #include <charconv>
+#include <optional>
+#include <string>
 
 #include "host/cp437.h"
 #include "host/pc_keys.h"
@@ -97,38 +100,75 @@ std::optional<Key> csi_key(std::string_view body, char final) {
     return tilde_key(n);
 }
 
+// The numbers of a parameter list such as "6;13;6"; nullopt if it holds anything else.
+std::optional<std::vector<int>> numbers(std::string_view list) {
+    std::vector<int> found;
+    const char* at = list.data();
+    const char* const end = list.data() + list.size();
+    for (;;) {
+        int value = 0;
+        const auto [next, error] = std::from_chars(at, end, value);
+        if (error != std::errc{} || (next != end && *next != ';')) return std::nullopt;
+        found.push_back(value);
+        if (next == end) return found;
+        at = next + 1;
+    }
+}
+
+// A size the terminal reports, when it is one.
+std::optional<PixelSize> pixel_size(int width, int height) {
+    constexpr int largest = 1 << 16;
+    if (width <= 0 || height <= 0 || width > largest || height > largest) return std::nullopt;
+    return PixelSize{width, height};
+}
+
+bool is_string_introducer(std::uint8_t byte) {
+    // APC, DCS, OSC, PM and SOS.
+    return byte == '_' || byte == 'P' || byte == ']' || byte == '^' || byte == 'X';
+}
+
 }  // namespace
 
+void KeyDecoder::start(State state) {
+    state_ = state;
+    length_ = 0;
+    overflow_ = false;
+}
+
 void KeyDecoder::feed(std::uint8_t byte, std::vector<Key>& out) {
-    if (length_ > 0) {
-        if (length_ == 1) {
-            if (byte == '[' || byte == 'O') {
-                append(byte);
-                return;
+    switch (state_) {
+        case State::plain:
+            break;
+        case State::escape:
+            feed_escape(byte, out);
+            return;
+        case State::string:
+        case State::string_escape:
+            feed_string(byte, out);
+            return;
+        case State::csi:
+        case State::linux_f_key:
+        case State::ss3:
+            if (byte == 0x1b || byte < 0x20 || byte > 0x7e) {
+                // A broken sequence: drop it and read the byte afresh.
+                start(State::plain);
+                break;
             }
-            // Esc followed at once by something else: the Esc key, then that.
-            out.push_back(pc_keys::escape);
-            length_ = 0;
-            feed_plain(byte, out);
+            if (state_ == State::ss3) {
+                start(State::plain);
+                if (const auto key = keypad_key(static_cast<char>(byte))) out.push_back(*key);
+            } else if (state_ == State::linux_f_key) {
+                start(State::plain);
+                if (byte >= 'A' && byte <= 'E')
+                    out.push_back(pc_keys::function_key(byte - 'A' + 1));
+            } else if (byte == '[' && length_ == 0) {
+                start(State::linux_f_key);
+            } else if (byte >= 0x40) {
+                finish_csi(static_cast<char>(byte), out);
+            } else {
+                append(byte);
+            }
             return;
-        }
-        if (byte == 0x1b || byte < 0x20 || byte > 0x7e) {
-            // A broken sequence: drop it and read the byte afresh.
-            length_ = 0;
-            feed_plain(byte, out);
-            return;
-        }
-        append(byte);
-        const bool ss3 = sequence_[1] == 'O';
-        // The Linux console's F1-F5 are "CSI [" and one more letter.
-        const bool linux_f_key = length_ >= 3 && sequence_[2] == '[';
-        const bool final = ss3 || (linux_f_key ? length_ == 4 : length_ > 2 && byte >= 0x40);
-        if (final) {
-            finish_sequence(out);
-        } else if (length_ == max_sequence) {
-            length_ = 0;
-        }
-        return;
     }
     if (utf8_left_ > 0) {
         if ((byte & 0xC0) != 0x80) {
@@ -148,31 +188,101 @@ void KeyDecoder::feed(std::uint8_t byte, std::vector<Key>& out) {
     feed_plain(byte, out);
 }
 
+void KeyDecoder::feed_escape(std::uint8_t byte, std::vector<Key>& out) {
+    if (byte == '[') {
+        start(State::csi);
+    } else if (byte == 'O') {
+        start(State::ss3);
+    } else if (is_string_introducer(byte)) {
+        start(State::string);
+        string_kind_ = static_cast<char>(byte);
+    } else {
+        // Esc followed at once by something else: the Esc key, then that.
+        out.push_back(pc_keys::escape);
+        start(State::plain);
+        feed_plain(byte, out);
+    }
+}
+
+void KeyDecoder::feed_string(std::uint8_t byte, std::vector<Key>& out) {
+    if (state_ == State::string_escape) {
+        if (byte == '\\') {
+            finish_string();
+            return;
+        }
+        // An Esc that does not end the string begins a new sequence; the string is dropped.
+        start(State::escape);
+        feed_escape(byte, out);
+        return;
+    }
+    if (byte == 0x1b) {
+        state_ = State::string_escape;
+    } else if (byte == 0x07) {
+        finish_string();
+    } else {
+        append(byte);
+    }
+}
+
 void KeyDecoder::timeout(std::vector<Key>& out) {
-    if (length_ == 1) out.push_back(pc_keys::escape);
-    length_ = 0;
+    if (state_ == State::escape) out.push_back(pc_keys::escape);
+    start(State::plain);
     utf8_left_ = 0;
 }
 
-void KeyDecoder::finish_sequence(std::vector<Key>& out) {
-    const std::string_view sequence = this->sequence();
-    length_ = 0;
-    const char final = sequence.back();
-    std::optional<Key> key;
-    if (sequence[1] == 'O') {
-        key = keypad_key(final);
-    } else if (sequence.size() == 4 && sequence[2] == '[') {
-        if (final >= 'A' && final <= 'E') key = pc_keys::function_key(final - 'A' + 1);  // F1-F5
-    } else {
-        key = csi_key(sequence.substr(2, sequence.size() - 3), final);
+void KeyDecoder::finish_csi(char final, std::vector<Key>& out) {
+    const std::string_view body = this->body();
+    const bool overflow = overflow_;
+    start(State::plain);
+    if (overflow) return;
+    const bool private_marker = !body.empty() && body[0] >= '<' && body[0] <= '?';
+    if (!private_marker) {
+        if (final == 't') {
+            // Window reports: "4;height;width" the text area, "6;height;width" one cell.
+            const auto n = numbers(body);
+            if (n && n->size() == 3 && ((*n)[0] == 4 || (*n)[0] == 6)) {
+                const auto size = pixel_size((*n)[2], (*n)[1]);
+                ((*n)[0] == 4 ? answers_.text_area : answers_.cell) = size;
+            }
+            return;
+        }
+        if (const auto key = csi_key(body, final)) out.push_back(*key);
+        return;
     }
-    if (key) out.push_back(*key);
+    // Answers with a private marker; none of them is a key.
+    if (body[0] != '?') return;
+    const auto n = numbers(body.substr(1));
+    if (!n) return;
+    if (final == 'c') {
+        // The primary device attributes: the terminal's class, then what it offers.
+        answers_.device_attributes = true;
+        answers_.sixel = std::find(n->begin() + 1, n->end(), 4) != n->end();
+    } else if (final == 'S' && n->size() == 4 && (*n)[0] == 2 && (*n)[1] == 0) {
+        // The sixel graphics geometry: "?2;0;width;height".
+        answers_.sixel_limit = pixel_size((*n)[2], (*n)[3]);
+    }
+}
+
+void KeyDecoder::finish_string() {
+    const std::string_view body = this->body();
+    const char kind = string_kind_;
+    start(State::plain);
+    // The kitty graphics reply: "G" keys ";" message, the keys naming the query's image.
+    if (kind != '_' || body.empty() || body[0] != 'G') return;
+    const std::size_t semicolon = body.find(';');
+    if (semicolon == std::string_view::npos || body.substr(semicolon + 1) != "OK") return;
+    const std::string_view keys = body.substr(1, semicolon - 1);
+    const std::string wanted = "i=" + std::to_string(kitty_query_id);
+    for (std::size_t at = 0; at <= keys.size();) {
+        const std::size_t end = std::min(keys.find(',', at), keys.size());
+        if (keys.substr(at, end - at) == wanted) answers_.kitty_graphics = true;
+        at = end + 1;
+    }
 }
 
 void KeyDecoder::feed_plain(std::uint8_t byte, std::vector<Key>& out) {
     if (byte == 0x1b) {
-        length_ = 0;
-        append(byte);
+        start(State::escape);
     } else if (byte == '\r' || byte == '\n') {
         out.push_back(pc_keys::enter);
     } else if (byte == 0x08 || byte == 0x7f) {
