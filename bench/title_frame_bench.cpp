@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <clocale>
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
@@ -39,6 +40,9 @@ const std::vector<Picture>& title_frames() {
 class MemoryTerminal {
   public:
     MemoryTerminal(int rows, int columns) {
+        // A UTF-8 terminal, as players have.
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+        glyphs_ = vorn::host::LocaleGlyphs();
         const int fd = memfd_create("vorn-bench-terminal", 0);
         out_ = fd < 0 ? nullptr : fdopen(fd, "w");
         in_ = std::fopen("/dev/null", "r");
@@ -49,6 +53,7 @@ class MemoryTerminal {
         resize_term(rows, columns);
         start_color();
         colors_ = vorn::host::terminal_colors(COLORS);
+        abilities_ = vorn::host::terminal_abilities(true, glyphs_);
     }
     ~MemoryTerminal() {
         endwin();
@@ -63,7 +68,7 @@ class MemoryTerminal {
     void present(const Picture& picture) {
         const vorn::host::GraphicsView view = vorn::host::compose_graphics(picture, LINES, COLS);
         vorn::host::paint_graphics(
-            view, (LINES - view.rows) / 2, (COLS - view.columns) / 2, true,
+            view, (LINES - view.rows) / 2, (COLS - view.columns) / 2, abilities_, glyphs_,
             [this](int fg, int bg, short& pair) { return attributes(fg, bg, pair); });
         wnoutrefresh(stdscr);
         doupdate();
@@ -91,6 +96,8 @@ class MemoryTerminal {
     FILE* in_ = nullptr;
     SCREEN* screen_ = nullptr;
     std::array<vorn::host::TerminalColor, 16> colors_{};
+    vorn::host::LocaleGlyphs glyphs_;
+    vorn::host::CellAbilities abilities_;
     std::array<short, 256> pairs_{};
     short next_pair_ = 1;
 };

@@ -3,8 +3,10 @@
 #include <map>
 #include <utility>
 
+#include "host/terminal/cell_look.h"
 #include "host/terminal/graphics_view.h"
 #include "picture_helpers.h"
+#include "title_pictures.h"
 
 namespace vorn::host {
 namespace {
@@ -111,6 +113,133 @@ TEST(GraphicsView, OnePixelPerHalfShowsEveryGlyphAsPixels) {
     }
     EXPECT_GT(brown_halves, 10);
 }
+
+constexpr CellAbilities colour_utf8{};
+constexpr CellAbilities linux_console{true, false, true, true, true, true};
+constexpr CellAbilities colour_ascii{true, true, true, false, false, false};
+constexpr CellAbilities vt100_utf8{false, false, true, true, true, true};
+constexpr CellAbilities vt100_ascii{false, false, true, false, false, false};
+constexpr CellAbilities no_reverse_ascii{false, false, false, false, false, false};
+
+struct LookCase {
+    const char* name;
+    ViewCell cell;
+    CellAbilities abilities;
+    CellLook look;
+};
+
+class Looks : public testing::TestWithParam<LookCase> {};
+
+// Paper is blue (1); green (2) and red (4) are lit.
+TEST_P(Looks, DrawEachHalfAsTheTerminalCan) {
+    EXPECT_EQ(look_of(GetParam().cell, 1, GetParam().abilities), GetParam().look);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CellLook, Looks,
+    testing::Values(
+        LookCase{"colour_halves",
+                 {upper_half_block, 2, 1},
+                 colour_utf8,
+                 {upper_half_block, 2, 1, false}},
+        LookCase{"colour_whole", {U' ', 2, 2}, colour_utf8, {U' ', 2, 2, false}},
+        LookCase{"character", {U'H', 6, 1}, vt100_ascii, {U'H', 6, 1, false}},
+        // Eight colours: a bright lower half goes in front, where bold can brighten it.
+        LookCase{"bright_lower_half",
+                 {upper_half_block, 1, 10},
+                 linux_console,
+                 {lower_half_block, 10, 1, false}},
+        LookCase{"bright_both_halves",
+                 {upper_half_block, 12, 10},
+                 linux_console,
+                 {upper_half_block, 12, 10, false}},
+        // No half blocks in the locale: the lit half colours the whole cell.
+        LookCase{"ascii_lower_lit", {upper_half_block, 1, 4}, colour_ascii, {U' ', 4, 4, false}},
+        LookCase{"ascii_upper_lit", {upper_half_block, 2, 1}, colour_ascii, {U' ', 2, 2, false}},
+        // No colours: lit where not the paper, with the block and reverse video.
+        LookCase{"mono_unlit", {U' ', 1, 1}, vt100_utf8, {U' ', 0, 0, false}},
+        LookCase{"mono_lit", {U' ', 2, 2}, vt100_utf8, {U' ', 0, 0, true}},
+        LookCase{
+            "mono_upper", {upper_half_block, 4, 1}, vt100_utf8, {upper_half_block, 0, 0, false}},
+        LookCase{
+            "mono_lower", {upper_half_block, 1, 4}, vt100_utf8, {upper_half_block, 0, 0, true}},
+        LookCase{"mono_two_lit_colours", {upper_half_block, 2, 4}, vt100_utf8, {U' ', 0, 0, true}},
+        LookCase{"mono_ascii_half_lit", {upper_half_block, 1, 4}, vt100_ascii, {U' ', 0, 0, true}},
+        LookCase{"mono_without_reverse", {U' ', 2, 2}, no_reverse_ascii, {U'#', 0, 0, false}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What a terminal shows in each half of a drawn cell: the foreground where the glyph covers
+// the half, else the background, both swapped by reverse video.
+std::pair<bool, bool> ink_halves(const CellLook& look) {
+    const bool full = look.glyph == full_block || look.glyph == U'#';
+    const bool upper = full || look.glyph == upper_half_block;
+    const bool lower = full || look.glyph == lower_half_block;
+    return {upper != look.reverse, lower != look.reverse};
+}
+
+struct TerminalKind {
+    const char* name;
+    CellAbilities abilities;
+};
+
+class EveryTitlePicture : public testing::TestWithParam<TerminalKind> {};
+
+// Each title picture at 80 x 25, cell by cell: every half shows the colour of the strongest
+// pixel of its 4 x 4 square, or, without colours, is lit where that is not the paper; without
+// half blocks a cell shows lit where either half is.
+TEST_P(EveryTitlePicture, ShowsTheModelCellByCell) {
+    const CellAbilities& abilities = GetParam().abilities;
+    const bool halves = abilities.upper_half || abilities.lower_half;
+    for (std::size_t i = 0; i < pictures::testing::title_pictures().size(); ++i) {
+        const pictures::Picture& picture = pictures::testing::title_pictures()[i];
+        const GraphicsView view = compose_graphics(picture, 25, 80);
+        const auto square = [&](int x0, int y0) {
+            int strongest = 0;
+            for (int y = y0; y < y0 + 4; ++y)
+                for (int x = x0; x < x0 + 4; ++x)
+                    strongest = std::max(strongest, picture.pixel(x, y));
+            return static_cast<std::uint8_t>(picture.shown_color(strongest));
+        };
+        for (int row = 0; row < 25; ++row) {
+            for (int column = 0; column < 80; ++column) {
+                // At this scale a printed character takes two cells, shown as the character.
+                if (picture.printed(row + 1, column / 2 + 1)) continue;
+                const ViewCell& cell = view.at(row, column);
+                const std::uint8_t top = square(column * 4, row * 8);
+                const std::uint8_t bottom = square(column * 4, row * 8 + 4);
+                const CellLook look = look_of(cell, view.paper, abilities);
+                const auto [upper_ink, lower_ink] = ink_halves(look);
+                const auto trace = testing::Message()
+                                   << "picture " << i << " cell " << row << ", " << column;
+                if (abilities.colors) {
+                    const std::uint8_t shown_top = upper_ink ? look.foreground : look.background;
+                    const std::uint8_t shown_bottom = lower_ink ? look.foreground : look.background;
+                    if (halves) {
+                        EXPECT_EQ(shown_top, top) << trace;
+                        EXPECT_EQ(shown_bottom, bottom) << trace;
+                    } else {
+                        EXPECT_EQ(shown_top, shown_bottom) << trace;
+                        EXPECT_EQ(shown_top, top != view.paper ? top : bottom) << trace;
+                    }
+                } else if (halves) {
+                    EXPECT_EQ(upper_ink, top != view.paper) << trace;
+                    EXPECT_EQ(lower_ink, bottom != view.paper) << trace;
+                } else {
+                    EXPECT_EQ(upper_ink, lower_ink) << trace;
+                    EXPECT_EQ(upper_ink, top != view.paper || bottom != view.paper) << trace;
+                }
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CellLook, EveryTitlePicture,
+                         testing::Values(TerminalKind{"xterm_256", colour_utf8},
+                                         TerminalKind{"linux", linux_console},
+                                         TerminalKind{"colour_ascii", colour_ascii},
+                                         TerminalKind{"vt100", vt100_utf8},
+                                         TerminalKind{"vt100_ascii", vt100_ascii}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vorn::host

@@ -6,7 +6,9 @@
 
 #include <functional>
 
+#include "host/terminal/cell_look.h"
 #include "host/terminal/graphics_view.h"
+#include "host/terminal/locale_glyphs.h"
 
 namespace vorn::host {
 
@@ -14,9 +16,12 @@ namespace vorn::host {
 // colour `background`.
 using ColorAttributes = std::function<attr_t(int foreground, int background, short& pair)>;
 
-// Writes `view` into the standard screen with its top-left cell at (top, left). Without UTF-8,
-// a half block shows as a blank in the colour of its upper half.
-void paint_graphics(const GraphicsView& view, int top, int left, bool unicode,
-                    const ColorAttributes& attributes);
+// What the current terminal (the screen that set_term chose) and `glyphs` can draw with.
+CellAbilities terminal_abilities(bool colors, const LocaleGlyphs& glyphs);
+
+// Writes `view` into the standard screen with its top-left cell at (top, left), each cell as
+// look_of draws it with `abilities`; a printed character the locale cannot show becomes '?'.
+void paint_graphics(const GraphicsView& view, int top, int left, const CellAbilities& abilities,
+                    const LocaleGlyphs& glyphs, const ColorAttributes& attributes);
 
 }  // namespace vorn::host

@@ -32,7 +32,11 @@ int graphics_scale(int rows, int columns) {
 
 GraphicsView compose_graphics(const Picture& picture, int rows, int columns) {
     const int scale = graphics_scale(rows, columns);
-    GraphicsView view{scale, Picture::height / (2 * scale), Picture::width / scale, {}};
+    GraphicsView view{scale,
+                      Picture::height / (2 * scale),
+                      Picture::width / scale,
+                      {},
+                      static_cast<std::uint8_t>(picture.shown_color(0))};
     view.cells.reserve(static_cast<std::size_t>(view.rows * view.columns));
     std::array<std::uint8_t, 4> shown{};
     for (int number = 0; number < 4; ++number)

@@ -24,6 +24,7 @@ struct GraphicsView {
     int rows;
     int columns;
     std::vector<ViewCell> cells;
+    std::uint8_t paper = 0;  // the PC colour of colour number 0
 
     const ViewCell& at(int row, int column) const {
         return cells[static_cast<std::size_t>(row * columns + column)];

@@ -7,7 +7,6 @@
 #undef lines
 #undef columns
 
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
@@ -73,6 +72,7 @@ struct TerminalHost::State {
     void draw_text(const TextScreen& text);
     void draw_graphics(const pictures::Picture& picture);
     void draw_too_small();
+    void park_cursor();
     attr_t cell_attributes(std::uint8_t attribute, short& pair);
     attr_t color_attributes(int foreground, int background, short& pair);
     // Runs the event loop until `done()` holds, or `deadline` passes. While the terminal is too
@@ -91,7 +91,10 @@ struct TerminalHost::State {
     SCREEN* screen = nullptr;
     int wake_fd = -1;
     bool display_lost = false;
-    bool unicode = false;
+    LocaleGlyphs glyphs;
+    CellAbilities abilities;
+    // Terminals without a way to hide the cursor get it parked in the grid's last cell.
+    bool cursor_hides = true;
     KeyDecoder decoder;
     Clock::time_point last_byte{};
     std::array<TerminalColor, 16> colors{};
@@ -113,7 +116,6 @@ TerminalHost::State::State() {
     // The check's terminal description is done with; newterm reads its own.
     del_curterm(cur_term);
     wake_fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 
     screen = newterm(nullptr, stdout, stdin);
     if (screen == nullptr) throw StartError("cannot start the terminal screen");
@@ -129,6 +131,9 @@ TerminalHost::State::State() {
         use_colors = true;
         colors = terminal_colors(COLORS);
     }
+    abilities = terminal_abilities(use_colors, glyphs);
+    cursor_hides = curs_set(0) != ERR;
+    cursor_visibility = 0;
     erase();
 }
 
@@ -177,9 +182,8 @@ void TerminalHost::State::draw_text(const TextScreen& text) {
             const console::TextCell& cell = text.cell(row, column);
             short pair = 0;
             const attr_t attrs = cell_attributes(cell.attribute, pair);
-            char32_t glyph = cp437_glyph(cell.character);
-            if (!unicode && glyph > 0x7E) glyph = '?';
-            std::array<wchar_t, 2> wide = {static_cast<wchar_t>(glyph), L'\0'};
+            std::array<wchar_t, 2> wide = {
+                static_cast<wchar_t>(glyphs.shown(cp437_glyph(cell.character))), L'\0'};
             cchar_t shown{};
             setcchar(&shown, wide.data(), attrs, pair, nullptr);
             const int x = left + (column - 1) * step;
@@ -196,12 +200,21 @@ void TerminalHost::State::draw_text(const TextScreen& text) {
         curs_set(visibility);
         cursor_visibility = visibility;
     }
-    wmove(stdscr, top + text.cursor_row() - 1, left + (text.cursor_column() - 1) * step);
+    if (visibility == 0 && !cursor_hides) {
+        park_cursor();
+    } else {
+        wmove(stdscr, top + text.cursor_row() - 1, left + (text.cursor_column() - 1) * step);
+    }
+}
+
+void TerminalHost::State::park_cursor() {
+    wmove(stdscr, (LINES - grid_rows) / 2 + grid_rows - 1,
+          (COLS - grid_columns) / 2 + grid_columns - 1);
 }
 
 void TerminalHost::State::draw_graphics(const pictures::Picture& picture) {
     const GraphicsView view = compose_graphics(picture, LINES, COLS);
-    paint_graphics(view, (LINES - view.rows) / 2, (COLS - view.columns) / 2, unicode,
+    paint_graphics(view, (LINES - view.rows) / 2, (COLS - view.columns) / 2, abilities, glyphs,
                    [this](int foreground, int background, short& pair) {
                        return color_attributes(foreground, background, pair);
                    });
@@ -209,6 +222,7 @@ void TerminalHost::State::draw_graphics(const pictures::Picture& picture) {
         curs_set(0);
         cursor_visibility = 0;
     }
+    if (!cursor_hides) park_cursor();
 }
 
 void TerminalHost::State::draw_too_small() {

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <unordered_map>
+
+namespace vorn::host {
+
+// Which characters the program's locale (LC_CTYPE, as set when this is made) can show: every
+// one in UTF-8, else those its character set holds.
+class LocaleGlyphs {
+  public:
+    LocaleGlyphs();
+
+    bool shows(char32_t glyph) const;
+    // `glyph`, or '?' where the locale cannot show it.
+    char32_t shown(char32_t glyph) const { return shows(glyph) ? glyph : U'?'; }
+
+  private:
+    bool unicode_ = false;
+    mutable std::unordered_map<char32_t, bool> known_;
+};
+
+}  // namespace vorn::host
