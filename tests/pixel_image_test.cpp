@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "host/host.h"
 #include "host/pc_palette.h"
 #include "host/terminal/kitty_image.h"
 #include "host/terminal/pixel_image.h"
@@ -16,6 +17,49 @@ namespace {
 
 using pictures::Picture;
 using pictures::testing::title_pictures;
+
+TEST(GraphicsChoice, VornGraphicsForcesAProtocolOrIsRefused) {
+    EXPECT_EQ(forced_graphics(nullptr), std::nullopt);
+    EXPECT_EQ(forced_graphics(""), std::nullopt);
+    EXPECT_EQ(forced_graphics("sixel"), GraphicsProtocol::sixel);
+    EXPECT_EQ(forced_graphics("kitty"), GraphicsProtocol::kitty);
+    EXPECT_EQ(forced_graphics("blocks"), GraphicsProtocol::blocks);
+    for (const char* wrong : {"Sixel", "sixels", "none", " kitty"}) {
+        try {
+            forced_graphics(wrong);
+            ADD_FAILURE() << wrong << " was taken";
+        } catch (const StartError& error) {
+            EXPECT_EQ(std::string(error.what()), std::string("VORN_GRAPHICS is '") + wrong +
+                                                     "'; it must be sixel, kitty or blocks");
+        }
+    }
+}
+
+TEST(GraphicsChoice, KittyThenSixelThenBlocksUnlessForced) {
+    TerminalAnswers both;
+    both.device_attributes = both.sixel = both.kitty_graphics = true;
+    TerminalAnswers sixel_only;
+    sixel_only.device_attributes = sixel_only.sixel = true;
+    EXPECT_EQ(choose_graphics(both, std::nullopt), GraphicsProtocol::kitty);
+    EXPECT_EQ(choose_graphics(sixel_only, std::nullopt), GraphicsProtocol::sixel);
+    EXPECT_EQ(choose_graphics({}, std::nullopt), GraphicsProtocol::blocks);
+    EXPECT_EQ(choose_graphics(both, GraphicsProtocol::blocks), GraphicsProtocol::blocks);
+    EXPECT_EQ(choose_graphics({}, GraphicsProtocol::sixel), GraphicsProtocol::sixel);
+}
+
+TEST(GraphicsChoice, CellSizeFromTheBestAnswer) {
+    TerminalAnswers cell;
+    cell.cell = PixelSize{9, 18};
+    cell.text_area = PixelSize{1, 1};
+    TerminalAnswers area;
+    area.text_area = PixelSize{805, 410};
+    EXPECT_EQ(cell_size(cell, {640, 400}, 25, 80), (PixelSize{9, 18}));
+    EXPECT_EQ(cell_size(area, {640, 400}, 25, 80), (PixelSize{10, 16}));
+    // xterm's window size holds its border.
+    EXPECT_EQ(cell_size({}, {484, 329}, 25, 80), (PixelSize{6, 13}));
+    EXPECT_EQ(cell_size({}, {0, 0}, 25, 80), std::nullopt);
+    EXPECT_EQ(cell_size({}, {79, 400}, 25, 80), std::nullopt);
+}
 
 struct LayoutCase {
     const char* name;
