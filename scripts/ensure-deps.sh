@@ -5,9 +5,9 @@ set -euo pipefail
 
 packages=(
     build-essential cmake pkg-config
-    libncurses-dev libsdl2-dev libx11-dev
+    libncurses-dev zlib1g-dev libsdl2-dev libx11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    tmux xvfb clang libclang-rt-14-dev
+    tmux xvfb xterm clang libclang-rt-14-dev
 )
 
 missing=()

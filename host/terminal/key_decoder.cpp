@@ -122,11 +122,6 @@ std::optional<PixelSize> pixel_size(int width, int height) {
     return PixelSize{width, height};
 }
 
-bool is_string_introducer(std::uint8_t byte) {
-    // APC, DCS, OSC, PM and SOS.
-    return byte == '_' || byte == 'P' || byte == ']' || byte == '^' || byte == 'X';
-}
-
 }  // namespace
 
 void KeyDecoder::start(State state) {
@@ -193,9 +188,8 @@ void KeyDecoder::feed_escape(std::uint8_t byte, std::vector<Key>& out) {
         start(State::csi);
     } else if (byte == 'O') {
         start(State::ss3);
-    } else if (is_string_introducer(byte)) {
+    } else if (byte == '_') {
         start(State::string);
-        string_kind_ = static_cast<char>(byte);
     } else {
         // Esc followed at once by something else: the Esc key, then that.
         out.push_back(pc_keys::escape);
@@ -265,10 +259,9 @@ void KeyDecoder::finish_csi(char final, std::vector<Key>& out) {
 
 void KeyDecoder::finish_string() {
     const std::string_view body = this->body();
-    const char kind = string_kind_;
     start(State::plain);
     // The kitty graphics reply: "G" keys ";" message, the keys naming the query's image.
-    if (kind != '_' || body.empty() || body[0] != 'G') return;
+    if (body.empty() || body[0] != 'G') return;
     const std::size_t semicolon = body.find(';');
     if (semicolon == std::string_view::npos || body.substr(semicolon + 1) != "OK") return;
     const std::string_view keys = body.substr(1, semicolon - 1);

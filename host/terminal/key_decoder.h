@@ -15,7 +15,7 @@ namespace vorn::host {
 // with their PC scan codes. Unknown sequences and characters with no PC code are dropped, so no
 // input byte ever reaches the screen as a control sequence. The terminal's answers to queries
 // (device attributes, sizes, the kitty graphics reply) never become keys; they are kept in
-// answers(), and string sequences (APC, DCS, OSC, PM, SOS) are dropped whole.
+// answers(). An APC string, the form of the kitty reply, is dropped whole whatever it holds.
 class KeyDecoder {
   public:
     // Longest part of a sequence kept; the rest of a longer one is read and dropped.
@@ -37,7 +37,7 @@ class KeyDecoder {
         csi,            // after ESC [
         linux_f_key,    // after ESC [ [, the Linux console's F1-F5
         ss3,            // after ESC O
-        string,         // inside an APC, DCS, OSC, PM or SOS string
+        string,         // inside an APC string
         string_escape,  // after an ESC inside a string
     };
 
@@ -58,7 +58,6 @@ class KeyDecoder {
     }
 
     State state_ = State::plain;
-    char string_kind_ = 0;                   // the letter after ESC that opened the string
     std::array<char, max_sequence> body_{};  // what follows the introducer, cut at the bound
     std::size_t length_ = 0;
     bool overflow_ = false;  // the body was longer than the bound

@@ -31,6 +31,8 @@
 #include "host/terminal/held_stderr.h"
 #include "host/terminal/key_decoder.h"
 #include "host/terminal/signals.h"
+#include "host/terminal/terminal_image.h"
+#include "host/terminal/terminal_query.h"
 #include "pictures/graphics_screen.h"
 
 namespace vorn::host {
@@ -71,6 +73,9 @@ struct TerminalHost::State {
     void draw(const Display& display);
     void draw_text(const TextScreen& text);
     void draw_graphics(const pictures::Picture& picture);
+    void draw_image_cells();
+    void take_image_off();
+    void send(std::string_view bytes);
     void draw_too_small();
     void park_cursor();
     attr_t cell_attributes(std::uint8_t attribute, short& pair);
@@ -101,14 +106,20 @@ struct TerminalHost::State {
     bool use_colors = false;
     std::array<short, 256> pairs{};
     short next_pair = 1;
+    std::optional<TerminalImage> image;
+    std::vector<console::Key> early_keys;  // typed while the terminal was being asked
     std::uint64_t drawn_revision = ~0ULL;
     bool drawn_fits = false;
-    bool drawn_graphics = false;
+    // How the screen was drawn last: the text screen, or the graphics screen as half blocks
+    // or as an image.
+    enum class Drawn : std::uint8_t { text, blocks, image } drawn_as = Drawn::text;
+    std::optional<ImageLayout> drawn_layout;
     int cursor_visibility = -1;
 };
 
 TerminalHost::State::State() {
     check_terminal();
+    const auto forced = forced_graphics(std::getenv("VORN_GRAPHICS"));
     tcgetattr(STDIN_FILENO, &shell_modes);
     const std::string leave =
         terminfo_string("sgr0") + terminfo_string("cnorm") + terminfo_string("rmcup");
@@ -135,6 +146,12 @@ TerminalHost::State::State() {
     cursor_hides = curs_set(0) != ERR;
     cursor_visibility = 0;
     erase();
+    image.emplace(forced, STDIN_FILENO, STDOUT_FILENO, decoder, early_keys);
+    last_byte = Clock::now();
+    // A crash during the title must not leave the image behind either.
+    const std::string image_leave = image->crash_leave();
+    if (!image_leave.empty())
+        crash_restore.emplace(shell_modes, image_leave + leave, held_stderr.original_fd());
 }
 
 TerminalHost::State::~State() {
@@ -143,6 +160,7 @@ TerminalHost::State::~State() {
             // The terminal is gone: put the modes back but write nothing more to it.
             reset_shell_mode();
         } else {
+            take_image_off();
             endwin();
         }
         delscreen(screen);
@@ -225,6 +243,38 @@ void TerminalHost::State::draw_graphics(const pictures::Picture& picture) {
     if (!cursor_hides) park_cursor();
 }
 
+void TerminalHost::State::draw_image_cells() {
+    // Black cells under the image, where its border or the grid's last row may show them.
+    const int top = (LINES - grid_rows) / 2;
+    const int left = (COLS - grid_columns) / 2;
+    short pair = 0;
+    const attr_t attrs = color_attributes(0, 0, pair);
+    const std::array<wchar_t, 2> blank = {L' ', L'\0'};
+    cchar_t shown{};
+    setcchar(&shown, blank.data(), attrs, pair, nullptr);
+    for (int row = 0; row < grid_rows; ++row)
+        for (int column = 0; column < grid_columns; ++column)
+            mvwadd_wch(stdscr, top + row, left + column, &shown);
+    if (cursor_visibility != 0) {
+        curs_set(0);
+        cursor_visibility = 0;
+    }
+    if (!cursor_hides) park_cursor();
+}
+
+void TerminalHost::State::take_image_off() {
+    if (!image || !image->showing()) return;
+    send(image->remove());
+    // What curses believes is under the image is not what the terminal now shows.
+    clearok(curscr, TRUE);
+}
+
+void TerminalHost::State::send(std::string_view bytes) {
+    if (bytes.empty()) return;
+    std::fflush(stdout);
+    write_all(STDOUT_FILENO, bytes);
+}
+
 void TerminalHost::State::draw_too_small() {
     erase();
     const std::string need = "vorn needs a terminal of at least 80 x 25.";
@@ -243,17 +293,26 @@ void TerminalHost::State::draw_too_small() {
 
 void TerminalHost::State::draw(const Display& display) {
     if (display_lost) return;
+    std::optional<ImageLayout> layout;
     if (!fits()) {
+        take_image_off();
         draw_too_small();
         drawn_fits = false;
     } else {
         const bool graphics = display.graphics != nullptr;
+        if (graphics) layout = image->layout(decoder.answers(), LINES, COLS);
+        const Drawn as = !graphics ? Drawn::text : layout ? Drawn::image : Drawn::blocks;
         const std::uint64_t revision =
             graphics ? display.graphics->picture().revision() : display.text.revision();
         // A switch between the screens leaves nothing of the other one behind.
-        const bool fresh = !drawn_fits || graphics != drawn_graphics;
-        if (fresh) erase();
-        if (fresh || revision != drawn_revision) {
+        const bool fresh = !drawn_fits || as != drawn_as || layout != drawn_layout;
+        if (fresh) {
+            take_image_off();
+            erase();
+        }
+        if (as == Drawn::image) {
+            if (fresh) draw_image_cells();
+        } else if (fresh || revision != drawn_revision) {
             if (graphics) {
                 draw_graphics(display.graphics->picture());
             } else {
@@ -261,11 +320,13 @@ void TerminalHost::State::draw(const Display& display) {
             }
         }
         drawn_fits = true;
-        drawn_graphics = graphics;
+        drawn_as = as;
+        drawn_layout = layout;
         drawn_revision = revision;
     }
     wnoutrefresh(stdscr);
     doupdate();
+    if (layout) send(image->show(display.graphics->picture(), *layout));
 }
 
 void TerminalHost::State::resize() {
@@ -275,13 +336,17 @@ void TerminalHost::State::resize() {
     drawn_fits = false;
     drawn_revision = ~0ULL;
     clearok(curscr, TRUE);
+    if (image) image->resized(STDOUT_FILENO);
 }
 
 void TerminalHost::State::handle_signal(int signal_number) {
     if (signal_number == SIGTSTP) {
         // Suspending is done here rather than in the handler, where the terminal could not be
         // handed back safely.
-        stop_now([] { endwin(); });
+        stop_now([this] {
+            take_image_off();
+            endwin();
+        });
         resize();
         return;
     }
@@ -315,6 +380,9 @@ void TerminalHost::State::read_input(console::KeyQueue& keys) {
 void TerminalHost::State::wait(const Display& display, console::KeyQueue& keys,
                                std::optional<Clock::time_point> deadline,
                                const std::function<bool()>& done) {
+    for (const console::Key& key : early_keys)
+        keys.push(key);
+    early_keys.clear();
     for (;;) {
         while (const auto signal_number = signals.take())
             handle_signal(*signal_number);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/key_queue.h"
@@ -13,6 +14,9 @@ namespace vorn::host {
 // size, the sixel geometry, and last the primary device attributes. Every terminal answers
 // those, and answers come in order, so their arrival ends the wait.
 std::string graphics_queries();
+
+// Writes all of `bytes` to `fd`; false where the terminal cannot take them.
+bool write_all(int fd, std::string_view bytes);
 
 // The longest the queries may hold up the start.
 constexpr std::chrono::milliseconds query_wait{100};

@@ -1,0 +1,58 @@
+#include "host/terminal/terminal_image.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include "host/terminal/kitty_image.h"
+#include "host/terminal/terminal_query.h"
+
+namespace vorn::host {
+
+namespace {
+
+PixelSize window_pixels(int fd) {
+    winsize size{};
+    if (ioctl(fd, TIOCGWINSZ, &size) != 0) return {};
+    return {size.ws_xpixel, size.ws_ypixel};
+}
+
+}  // namespace
+
+TerminalImage::TerminalImage(std::optional<GraphicsProtocol> forced, int in, int out,
+                             KeyDecoder& decoder, std::vector<console::Key>& keys) {
+    if (forced != GraphicsProtocol::blocks) ask_terminal(in, out, decoder, keys);
+    protocol_ = choose_graphics(decoder.answers(), forced);
+    window_ = window_pixels(out);
+    if (protocol_ != GraphicsProtocol::blocks) presenter_ = PixelPresenter(protocol_);
+}
+
+std::optional<ImageLayout> TerminalImage::layout(const TerminalAnswers& answers, int rows,
+                                                 int columns) const {
+    if (protocol_ == GraphicsProtocol::blocks) return std::nullopt;
+    const auto cell = cell_size(answers, window_, rows, columns);
+    if (!cell) return std::nullopt;
+    const auto limit = protocol_ == GraphicsProtocol::sixel ? answers.sixel_limit : std::nullopt;
+    return layout_image(protocol_, *cell, rows, columns, limit);
+}
+
+void TerminalImage::resized(int out) {
+    window_ = window_pixels(out);
+    if (protocol_ == GraphicsProtocol::blocks) return;
+    // The cell size, the text area and the largest sixel image may all have changed.
+    write_all(out, "\x1b[16t\x1b[14t\x1b[?2;1;0S");
+}
+
+std::string TerminalImage::crash_leave() const {
+    switch (protocol_) {
+        case GraphicsProtocol::kitty:
+            return delete_kitty(PixelPresenter::kitty_image_id);
+        case GraphicsProtocol::sixel:
+            // Clearing the screen takes every sixel image off it.
+            return "\x1b[H\x1b[2J";
+        case GraphicsProtocol::blocks:
+            break;
+    }
+    return {};
+}
+
+}  // namespace vorn::host

@@ -1,0 +1,261 @@
+// The title's pictures as terminals get them: the kitty graphics protocol on a pseudo-terminal,
+// read back from the bytes; half blocks in tmux as a monochrome and an eight-colour terminal,
+// cell by cell.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/pc_palette.h"
+#include "pictures/picture.h"
+#include "pty_game.h"
+#include "tests/terminal_images.h"
+#include "tests/title_pictures.h"
+#include "tmux_session.h"
+
+namespace vorn::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+using host::pc_palette;
+using pictures::Picture;
+using pictures::testing::title_pictures;
+
+// The kitty graphics commands in the game's output, chunks joined, in order, each with the
+// cell the cursor was moved to before it.
+struct SentImage {
+    std::string placement;  // the cursor move before it
+    host::test_images::KittyCommand command;
+};
+
+std::vector<SentImage> kitty_commands(const std::string& output) {
+    std::vector<SentImage> sent;
+    for (std::size_t at = output.find("\x1b_G"); at != std::string::npos;
+         at = output.find("\x1b_G", at)) {
+        std::size_t end = at;
+        for (bool more = true; more;) {
+            const std::size_t close = output.find("\x1b\\", end);
+            more = output.substr(end, close - end).find("m=1;") != std::string::npos;
+            end = close + 2;
+        }
+        const std::size_t move = output.rfind(
+            "\x1b"
+            "7\x1b[",
+            at);
+        std::string placement;
+        if (move != std::string::npos && move + 20 > at)
+            placement = output.substr(move + 2, at - move - 2);
+        for (auto& command : host::test_images::decode_kitty(output.substr(at, end - at)))
+            sent.push_back({placement, std::move(command)});
+        at = end;
+    }
+    return sent;
+}
+
+// A terminal that answers the kitty graphics query and has cells of 8 x 16 pixels gets every
+// picture of the title as one image at twice its size, replaced by id, and the image deleted
+// before the colour question. The answers never reach the game as keys.
+TEST(KittyGraphics, EveryPictureAsTheModelHoldsItThenDeleted) {
+    PtyGame game(VORN_BINARY, 26, 80,
+                 {"TERM=xterm-256color", "LANG=C.UTF-8", "SDL_AUDIODRIVER=dummy"});
+    ASSERT_TRUE(game.read_until("\x1b[c", 10s)) << "the terminal was not asked";
+    game.write_keys("\x1b_Gi=31;OK\x1b\\\x1b[6;16;8t\x1b[4;416;640t\x1b[?62;22c");
+    ASSERT_TRUE(game.read_until("Would You Like Color", 20s)) << "no colour question";
+    EXPECT_EQ(game.interrupt(), 130);
+
+    const std::string& output = game.output();
+    const std::vector<SentImage> sent = kitty_commands(output.substr(output.find("\x1b[c") + 3));
+    ASSERT_EQ(sent.size(), title_pictures().size() + 1);
+    for (std::size_t i = 0; i < title_pictures().size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "picture " << i);
+        const auto& [placement, command] = sent[i];
+        EXPECT_EQ(placement, "\x1b[1;1H");
+        EXPECT_EQ(command.keys.at("i"), "1");
+        ASSERT_TRUE(command.image);
+        ASSERT_EQ(command.image->width, 640);
+        ASSERT_EQ(command.image->height, 400);
+        const Picture& picture = title_pictures()[i];
+        int wrong = 0;
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 640; ++x)
+                wrong += command.image->at(x, y) !=
+                         pc_palette[static_cast<std::size_t>(
+                             picture.shown_color(picture.pixel(x / 2, y / 2)))];
+        EXPECT_EQ(wrong, 0);
+    }
+    EXPECT_EQ(sent.back().command.keys.at("a"), "d");
+    EXPECT_EQ(sent.back().command.keys.at("d"), "I");
+    EXPECT_LT(output.rfind("\x1b_G"), output.find("Would You Like Color"));
+}
+
+// A terminal that answers nothing gets half blocks, and the game goes on.
+TEST(KittyGraphics, ASilentTerminalGetsHalfBlocks) {
+    PtyGame game(VORN_BINARY, 25, 80,
+                 {"TERM=xterm-256color", "LANG=C.UTF-8", "SDL_AUDIODRIVER=dummy"});
+    ASSERT_TRUE(game.read_until("Would You Like Color", 20s)) << "no colour question";
+    EXPECT_EQ(game.interrupt(), 130);
+    const std::string& output = game.output();
+    const std::size_t asked = output.find("\x1b[c");
+    ASSERT_NE(asked, std::string::npos);
+    EXPECT_EQ(output.find("\x1b_G", asked), std::string::npos);
+    EXPECT_EQ(output.find("\x1bP", asked), std::string::npos);
+    EXPECT_NE(output.find("\u2580"), std::string::npos) << "no half blocks";
+}
+
+// One cell of a tmux pane as `capture-pane -e` gives it.
+struct PaneCell {
+    char32_t glyph = U' ';
+    int foreground = -1;  // the terminal's colour number; -1 for the default
+    int background = -1;
+    bool bold = false;
+    bool reverse = false;
+    bool erased = false;  // left out of the capture: never written, or erased in a colour
+};
+
+// The pane's rows of cells, from what capture-pane -e -N prints: characters and SGR sequences.
+// It leaves out the cells at the end of a row that were never written or were erased (in the
+// colour erasing gave them, which it does not tell); they are put back as erased, up to
+// `columns`.
+std::vector<std::vector<PaneCell>> pane_cells(const std::string& capture, int columns) {
+    std::vector<std::vector<PaneCell>> rows(1);
+    PaneCell state;
+    for (std::size_t at = 0; at < capture.size();) {
+        const auto byte = static_cast<unsigned char>(capture[at]);
+        if (byte == '\n') {
+            rows.emplace_back();
+            ++at;
+        } else if (byte == 0x1b && capture.compare(at, 2, "\x1b[") == 0) {
+            const std::size_t end = capture.find('m', at);
+            std::istringstream params(capture.substr(at + 2, end - at - 2));
+            std::vector<int> codes;
+            for (std::string code; std::getline(params, code, ';');)
+                codes.push_back(code.empty() ? 0 : std::stoi(code));
+            for (std::size_t i = 0; i < codes.size(); ++i) {
+                const int c = codes[i];
+                if (c == 0) state = PaneCell{};
+                if (c == 1) state.bold = true;
+                if (c == 22) state.bold = false;
+                if (c == 7) state.reverse = true;
+                if (c == 27) state.reverse = false;
+                if (c >= 30 && c <= 37) state.foreground = c - 30;
+                if (c == 39) state.foreground = -1;
+                if (c >= 40 && c <= 47) state.background = c - 40;
+                if (c == 49) state.background = -1;
+                if (c >= 90 && c <= 97) state.foreground = c - 90 + 8;
+                if (c >= 100 && c <= 107) state.background = c - 100 + 8;
+                if ((c == 38 || c == 48) && i + 2 < codes.size() && codes[i + 1] == 5) {
+                    (c == 38 ? state.foreground : state.background) = codes[i + 2];
+                    i += 2;
+                }
+            }
+            at = end + 1;
+        } else {
+            // One UTF-8 character.
+            int length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+            char32_t value = length == 1 ? byte : byte & (0x3F >> (length - 1));
+            for (int k = 1; k < length; ++k)
+                value = (value << 6) | (static_cast<unsigned char>(capture[at + k]) & 0x3F);
+            PaneCell cell = state;
+            cell.glyph = value;
+            rows.back().push_back(cell);
+            at += static_cast<std::size_t>(length);
+        }
+    }
+    PaneCell erased;
+    erased.erased = true;
+    for (auto& row : rows)
+        row.resize(std::max(row.size(), static_cast<std::size_t>(columns)), erased);
+    return rows;
+}
+
+struct HalfBlockCase {
+    const char* name;
+    std::string settings;  // the terminal type and locale the game runs with
+    bool colors;
+    bool half_blocks;
+};
+
+class HalfBlocksInTmux : public testing::TestWithParam<HalfBlockCase> {};
+
+// The title's first picture at 80 x 25 as the terminal shows it, cell by cell: a half shows
+// the colour of the strongest pixel of its 4 x 4 square, or without colours is lit where that
+// is not the background; where the locale has no half blocks a cell is lit where either half
+// is. The words show as characters.
+TEST_P(HalfBlocksInTmux, TheFirstPictureCellByCell) {
+    if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+    const HalfBlockCase& c = GetParam();
+    const TmuxSession session(
+        "env " + c.settings + " SDL_AUDIODRIVER=dummy " + VORN_BINARY + "; exec sleep 600", 80, 25);
+    ASSERT_TRUE(session.wait_for_text("T a r n v o l d e")) << session.screen();
+    // Let the whole frame arrive.
+    std::this_thread::sleep_for(200ms);
+    const auto rows = pane_cells(session.tmux("capture-pane -p -e -N -t game"), 80);
+    ASSERT_GE(rows.size(), 25U);
+
+    // The terminal's colours by PC colour, as the game maps them (red-green-blue order).
+    constexpr std::array<int, 8> by_name = {0, 4, 2, 6, 1, 5, 3, 7};
+    const auto pc_of = [&](int terminal, bool bold) {
+        for (int pc = 0; pc < 8; ++pc)
+            if (by_name[static_cast<std::size_t>(pc)] == terminal) return pc + (bold ? 8 : 0);
+        return -1;
+    };
+    const Picture& picture = title_pictures().front();
+    const int paper = picture.shown_color(0);
+    const auto square = [&](int x0, int y0) {
+        int strongest = 0;
+        for (int y = y0; y < y0 + 4; ++y)
+            for (int x = x0; x < x0 + 4; ++x)
+                strongest = std::max(strongest, picture.pixel(x, y));
+        return picture.shown_color(strongest);
+    };
+    for (int row = 0; row < 25; ++row) {
+        ASSERT_EQ(rows[static_cast<std::size_t>(row)].size(), 80U) << "row " << row;
+        for (int column = 0; column < 80; ++column) {
+            const PaneCell& cell =
+                rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+            const auto trace = testing::Message() << "cell " << row << ", " << column;
+            if (const auto printed = picture.printed(row + 1, column / 2 + 1)) {
+                EXPECT_EQ(cell.glyph, column % 2 == 0 ? char32_t{printed->character} : U' ')
+                    << trace;
+                continue;
+            }
+            const int top = square(column * 4, row * 8);
+            const int bottom = square(column * 4, row * 8 + 4);
+            if (cell.erased) {
+                // Only plain background is erased rather than written.
+                EXPECT_EQ(top, paper) << trace;
+                EXPECT_EQ(bottom, paper) << trace;
+                continue;
+            }
+            ASSERT_TRUE(cell.glyph == U' ' || cell.glyph == U'\u2580') << trace;
+            const bool upper = (cell.glyph == U'\u2580') != cell.reverse;
+            const bool lower = cell.reverse;
+            if (c.colors) {
+                const int foreground = pc_of(cell.foreground, cell.bold);
+                const int background = pc_of(cell.background, false);
+                EXPECT_EQ(upper ? foreground : background, top) << trace;
+                EXPECT_EQ(lower ? foreground : background, c.half_blocks ? bottom : top) << trace;
+            } else if (c.half_blocks) {
+                EXPECT_EQ(upper, top != paper) << trace;
+                EXPECT_EQ(lower, bottom != paper) << trace;
+            } else {
+                EXPECT_EQ(upper, lower) << trace;
+                EXPECT_EQ(upper, top != paper || bottom != paper) << trace;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TerminalPictures, HalfBlocksInTmux,
+    testing::Values(HalfBlockCase{"vt100", "TERM=vt100 LANG=C.UTF-8 LC_ALL=C.UTF-8", false, true},
+                    HalfBlockCase{"vt100_ascii", "TERM=vt100 LANG=C LC_ALL=C", false, false},
+                    HalfBlockCase{"linux", "TERM=linux LANG=C.UTF-8 LC_ALL=C.UTF-8", true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vorn::e2e
