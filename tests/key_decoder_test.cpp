@@ -130,7 +130,7 @@ TEST_P(Answers, AreKeptAndNeverTyped) {
 
 TerminalAnswers attributes(bool sixel) {
     TerminalAnswers answers;
-    answers.device_attributes = true;
+    answers.device_attributes = 1;
     answers.sixel = sixel;
     return answers;
 }
@@ -206,7 +206,7 @@ TEST(KeyDecoder, ASlowAnswerIsStillAnAnswer) {
     for (char byte : std::string("n"))
         decoder.feed(static_cast<std::uint8_t>(byte), out);
     decoder.timeout(out);
-    EXPECT_FALSE(decoder.answers().device_attributes);
+    EXPECT_EQ(decoder.answers().device_attributes, 0);
     for (char byte : vt340 + "\r")
         decoder.feed(static_cast<std::uint8_t>(byte), out);
     EXPECT_EQ(out, (Keys{{'n', 0}, {13, 28}}));

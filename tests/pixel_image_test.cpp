@@ -37,9 +37,11 @@ TEST(GraphicsChoice, VornGraphicsForcesAProtocolOrIsRefused) {
 
 TEST(GraphicsChoice, KittyThenSixelThenBlocksUnlessForced) {
     TerminalAnswers both;
-    both.device_attributes = both.sixel = both.kitty_graphics = true;
+    both.device_attributes = 1;
+    both.sixel = both.kitty_graphics = true;
     TerminalAnswers sixel_only;
-    sixel_only.device_attributes = sixel_only.sixel = true;
+    sixel_only.device_attributes = 1;
+    sixel_only.sixel = true;
     EXPECT_EQ(choose_graphics(both, std::nullopt), GraphicsProtocol::kitty);
     EXPECT_EQ(choose_graphics(sixel_only, std::nullopt), GraphicsProtocol::sixel);
     EXPECT_EQ(choose_graphics({}, std::nullopt), GraphicsProtocol::blocks);

@@ -71,7 +71,7 @@ TEST_P(Querying, TakesTheAnswersOutOfTheKeys) {
 
 TerminalAnswers vt340() {
     TerminalAnswers a;
-    a.device_attributes = true;
+    a.device_attributes = 1;
     a.sixel = true;
     a.sixel_limit = PixelSize{480, 325};
     return a;
@@ -79,7 +79,7 @@ TerminalAnswers vt340() {
 
 TerminalAnswers kitty() {
     TerminalAnswers a;
-    a.device_attributes = true;
+    a.device_attributes = 1;
     a.kitty_graphics = true;
     a.cell = PixelSize{8, 16};
     a.text_area = PixelSize{640, 400};
@@ -115,6 +115,32 @@ INSTANTIATE_TEST_SUITE_P(
         QueryCase{"echoed_queries", {{0ms, graphics_queries()}}, 100ms, {}, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Before the terminal is handed back, answers still due are read, even in pieces, and the keys
+// among them kept.
+TEST(TerminalQuery, AnswersStillDueAreReadBeforeHandingBack) {
+    int ends[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+    std::thread replying([terminal = ends[1]] {
+        const std::string first = "x\x1b[6;16;";
+        const std::string rest = "8t\x1b[?62cy";
+        ASSERT_EQ(write(terminal, first.data(), first.size()), static_cast<ssize_t>(first.size()));
+        std::this_thread::sleep_for(30ms);
+        ASSERT_EQ(write(terminal, rest.data(), rest.size()), static_cast<ssize_t>(rest.size()));
+    });
+    KeyDecoder decoder;
+    Keys keys;
+    // A minute's limit: only stopping at the answer lets the test finish.
+    await_answers(ends[0], decoder, keys, 1, 60s);
+    replying.join();
+    EXPECT_EQ(decoder.answers().device_attributes, 1);
+    EXPECT_EQ(decoder.answers().cell, (PixelSize{8, 16}));
+    EXPECT_EQ(keys, (Keys{{'x', 0}, {'y', 0}}));
+    // Nothing more is due: nothing is waited for.
+    await_answers(ends[0], decoder, keys, 1, 60s);
+    close(ends[0]);
+    close(ends[1]);
+}
+
 TEST(TerminalQuery, AClosedTerminalEndsTheWaitAtOnce) {
     int from_terminal[2], to_terminal[2];
     ASSERT_EQ(pipe(from_terminal), 0);
@@ -124,7 +150,7 @@ TEST(TerminalQuery, AClosedTerminalEndsTheWaitAtOnce) {
     Keys keys;
     // A minute's limit: only giving up at once lets the test finish.
     ask_terminal(from_terminal[0], to_terminal[1], decoder, keys, 60s);
-    EXPECT_FALSE(decoder.answers().device_attributes);
+    EXPECT_EQ(decoder.answers().device_attributes, 0);
     for (const int fd : {from_terminal[0], to_terminal[0], to_terminal[1]})
         close(fd);
 }

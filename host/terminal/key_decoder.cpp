@@ -249,7 +249,7 @@ void KeyDecoder::finish_csi(char final, std::vector<Key>& out) {
     if (!n) return;
     if (final == 'c') {
         // The primary device attributes: the terminal's class, then what it offers.
-        answers_.device_attributes = true;
+        ++answers_.device_attributes;
         answers_.sixel = std::find(n->begin() + 1, n->end(), 4) != n->end();
     } else if (final == 'S' && n->size() == 4 && (*n)[0] == 2 && (*n)[1] == 0) {
         // The sixel graphics geometry: "?2;0;width;height".

@@ -17,7 +17,7 @@ struct PixelSize {
 // What a terminal has said of itself in answer to the graphics queries. Answers come in among
 // the key presses and are taken out of them by the key decoder.
 struct TerminalAnswers {
-    bool device_attributes = false;        // the primary device attributes came
+    int device_attributes = 0;             // how often the primary device attributes came
     bool sixel = false;                    // and listed sixel graphics
     bool kitty_graphics = false;           // the kitty graphics query was answered OK
     std::optional<PixelSize> cell;         // one character cell

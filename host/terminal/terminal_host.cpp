@@ -75,6 +75,7 @@ struct TerminalHost::State {
     void draw_graphics(const pictures::Picture& picture);
     void draw_image_cells();
     void take_image_off();
+    void settle_answers();
     void send(std::string_view bytes);
     void draw_too_small();
     void park_cursor();
@@ -161,6 +162,7 @@ TerminalHost::State::~State() {
             reset_shell_mode();
         } else {
             take_image_off();
+            settle_answers();
             endwin();
         }
         delscreen(screen);
@@ -269,6 +271,11 @@ void TerminalHost::State::take_image_off() {
     clearok(curscr, TRUE);
 }
 
+void TerminalHost::State::settle_answers() {
+    if (image && decoder.answers().device_attributes < image->answers_due())
+        await_answers(STDIN_FILENO, decoder, early_keys, image->answers_due());
+}
+
 void TerminalHost::State::send(std::string_view bytes) {
     if (bytes.empty()) return;
     std::fflush(stdout);
@@ -345,6 +352,7 @@ void TerminalHost::State::handle_signal(int signal_number) {
         // handed back safely.
         stop_now([this] {
             take_image_off();
+            settle_answers();
             endwin();
         });
         resize();

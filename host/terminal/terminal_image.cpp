@@ -20,7 +20,11 @@ PixelSize window_pixels(int fd) {
 
 TerminalImage::TerminalImage(std::optional<GraphicsProtocol> forced, int in, int out,
                              KeyDecoder& decoder, std::vector<console::Key>& keys) {
-    if (forced != GraphicsProtocol::blocks) ask_terminal(in, out, decoder, keys);
+    if (forced != GraphicsProtocol::blocks) {
+        ask_terminal(in, out, decoder, keys);
+        // A terminal that did not answer in time is not waited for again.
+        answers_due_ = decoder.answers().device_attributes;
+    }
     protocol_ = choose_graphics(decoder.answers(), forced);
     window_ = window_pixels(out);
     if (protocol_ != GraphicsProtocol::blocks) presenter_ = PixelPresenter(protocol_);
@@ -39,7 +43,7 @@ void TerminalImage::resized(int out) {
     window_ = window_pixels(out);
     if (protocol_ == GraphicsProtocol::blocks) return;
     // The cell size, the text area and the largest sixel image may all have changed.
-    write_all(out, "\x1b[16t\x1b[14t\x1b[?2;1;0S");
+    if (write_all(out, "\x1b[16t\x1b[14t\x1b[?2;1;0S\x1b[c")) ++answers_due_;
 }
 
 std::string TerminalImage::crash_leave() const {

@@ -38,8 +38,12 @@ class TerminalImage {
     bool showing() const { return presenter_.showing(); }
 
     // The terminal's size changed: reads the window's pixels again and, where pixels are
-    // shown, asks for the cell size again on `out` (the answers come in with the keys).
+    // shown, asks for the sizes again on `out`; the answers come in with the keys.
     void resized(int out);
+
+    // How many device attributes answers the terminal owes once all it was asked is answered:
+    // each round of queries ends with that question.
+    int answers_due() const { return answers_due_; }
 
     // What to send when the program dies of a crash: takes off any image the protocol could
     // have left, harmless when there is none.
@@ -48,6 +52,7 @@ class TerminalImage {
   private:
     GraphicsProtocol protocol_ = GraphicsProtocol::blocks;
     PixelSize window_;  // the window's size in pixels as the kernel holds it; 0 when unknown
+    int answers_due_ = 0;
     PixelPresenter presenter_{GraphicsProtocol::sixel};
 };
 

@@ -35,9 +35,15 @@ std::string graphics_queries() {
 
 void ask_terminal(int in, int out, KeyDecoder& decoder, std::vector<console::Key>& keys,
                   std::chrono::milliseconds limit) {
+    const int answered = decoder.answers().device_attributes;
     if (!write_all(out, graphics_queries())) return;
+    await_answers(in, decoder, keys, answered + 1, limit);
+}
+
+void await_answers(int in, KeyDecoder& decoder, std::vector<console::Key>& keys, int count,
+                   std::chrono::milliseconds limit) {
     const auto deadline = Clock::now() + limit;
-    while (!decoder.answers().device_attributes) {
+    while (decoder.answers().device_attributes < count) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) return;

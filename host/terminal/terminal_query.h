@@ -28,4 +28,10 @@ constexpr std::chrono::milliseconds query_wait{100};
 void ask_terminal(int in, int out, KeyDecoder& decoder, std::vector<console::Key>& keys,
                   std::chrono::milliseconds limit = query_wait);
 
+// Reads `in` through `decoder` until the device attributes have come `count` times in all, or
+// `limit` has passed; keys go to `keys`. So answers still due are not left for the shell to
+// read once the terminal is handed back.
+void await_answers(int in, KeyDecoder& decoder, std::vector<console::Key>& keys, int count,
+                   std::chrono::milliseconds limit = query_wait);
+
 }  // namespace vorn::host

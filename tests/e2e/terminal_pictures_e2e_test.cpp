@@ -3,6 +3,7 @@
 // cell by cell.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <sstream>
@@ -28,6 +29,7 @@ using pictures::testing::title_pictures;
 // The kitty graphics commands in the game's output, chunks joined, in order, each with the
 // cell the cursor was moved to before it.
 struct SentImage {
+    std::size_t at;         // where in the output it begins
     std::string placement;  // the cursor move before it
     host::test_images::KittyCommand command;
 };
@@ -50,7 +52,7 @@ std::vector<SentImage> kitty_commands(const std::string& output) {
         if (move != std::string::npos && move + 20 > at)
             placement = output.substr(move + 2, at - move - 2);
         for (auto& command : host::test_images::decode_kitty(output.substr(at, end - at)))
-            sent.push_back({placement, std::move(command)});
+            sent.push_back({at, placement, std::move(command)});
         at = end;
     }
     return sent;
@@ -72,7 +74,7 @@ TEST(KittyGraphics, EveryPictureAsTheModelHoldsItThenDeleted) {
     ASSERT_EQ(sent.size(), title_pictures().size() + 1);
     for (std::size_t i = 0; i < title_pictures().size(); ++i) {
         SCOPED_TRACE(testing::Message() << "picture " << i);
-        const auto& [placement, command] = sent[i];
+        const auto& [at, placement, command] = sent[i];
         EXPECT_EQ(placement, "\x1b[1;1H");
         EXPECT_EQ(command.keys.at("i"), "1");
         ASSERT_TRUE(command.image);
@@ -90,6 +92,60 @@ TEST(KittyGraphics, EveryPictureAsTheModelHoldsItThenDeleted) {
     EXPECT_EQ(sent.back().command.keys.at("a"), "d");
     EXPECT_EQ(sent.back().command.keys.at("d"), "I");
     EXPECT_LT(output.rfind("\x1b_G"), output.find("Would You Like Color"));
+}
+
+// A resize moves the image to the new grid, and a suspend takes it off and sends it whole again
+// on resuming; nothing is left when the title ends.
+TEST(KittyGraphics, ResizeAndSuspendTakeTheImageOffAndRedrawIt) {
+    const std::string answers = "\x1b_Gi=31;OK\x1b\\\x1b[6;16;8t\x1b[?62;22c";
+    PtyGame game(VORN_BINARY, 26, 80,
+                 {"TERM=xterm-256color", "LANG=C.UTF-8", "SDL_AUDIODRIVER=dummy"});
+    ASSERT_TRUE(game.read_until("\x1b[c", 10s)) << "the terminal was not asked";
+    game.write_keys(answers);
+    ASSERT_TRUE(game.read_until("a=T", 10s)) << "no image";
+    const std::size_t before_resize = game.output().size();
+    game.resize(30, 100);
+    // The sizes are asked again, ending with the device attributes.
+    ASSERT_TRUE(game.read_until("\x1b[?2;1;0S\x1b[c", 10s)) << "the sizes were not asked again";
+    game.write_keys("\x1b[6;16;8t\x1b[?62;22c");
+    ASSERT_TRUE(
+        game.read_until("\x1b"
+                        "7\x1b[3;11H\x1b_Ga=T",
+                        10s))
+        << "no image at the new place";
+    const std::size_t before_suspend = game.output().size();
+    // Ctrl-Z. The game's process group has no shell to stop it for, so it goes on at once.
+    game.write_keys("\x1a");
+    ASSERT_TRUE(game.read_until("Would You Like Color", 20s)) << "no colour question";
+    EXPECT_EQ(game.interrupt(), 130);
+
+    std::vector<SentImage> resized, suspended;
+    for (SentImage& sent : kitty_commands(game.output())) {
+        if (sent.at >= before_suspend) {
+            suspended.push_back(std::move(sent));
+        } else if (sent.at >= before_resize) {
+            resized.push_back(std::move(sent));
+        }
+    }
+    // Frames sent before the signal was seen may come first; then the image is taken off and
+    // shown at the new place.
+    const auto taken_off = [](const std::vector<SentImage>& sent) {
+        return std::find_if(sent.begin(), sent.end(),
+                            [](const SentImage& s) { return s.command.keys.at("a") == "d"; });
+    };
+    const auto moved = taken_off(resized);
+    ASSERT_TRUE(moved != resized.end() && moved + 1 != resized.end());
+    EXPECT_EQ(moved[1].command.keys.at("a"), "T");
+    EXPECT_EQ(moved[1].placement, "\x1b[3;11H");
+    const auto stopped = taken_off(suspended);
+    ASSERT_TRUE(stopped != suspended.end() && stopped + 1 != suspended.end());
+    EXPECT_EQ(stopped[1].command.keys.at("a"), "T");
+    for (const SentImage& sent : suspended) {
+        if (sent.command.image) {
+            EXPECT_EQ(sent.placement, "\x1b[3;11H");
+        }
+    }
+    EXPECT_EQ(suspended.back().command.keys.at("a"), "d");
 }
 
 // A terminal that answers nothing gets half blocks, and the game goes on.
