@@ -1,5 +1,6 @@
 // Composing and presenting one frame of the title in a terminal: the time it takes and the
-// bytes it sends. The terminal is ncurses as xterm-256color, writing into a file in memory.
+// bytes it sends. Half blocks go through ncurses as xterm-256color, writing into a file in
+// memory; sixel and kitty images are what the pixel presenter sends after the cells.
 #include <benchmark/benchmark.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include "host/terminal/color_map.h"
 #include "host/terminal/graphics_paint.h"
 #include "host/terminal/graphics_view.h"
+#include "host/terminal/pixel_presenter.h"
 
 namespace {
 
@@ -128,6 +130,35 @@ void present_title_frame(benchmark::State& state) {
         static_cast<double>(terminal.bytes() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(present_title_frame)->Args({25, 80})->Args({50, 160})->Args({100, 320});
+
+// Each iteration sends the frame after the one before as an image, only what changed where the
+// protocol allows; the arguments are the protocol and the cell's width and height in pixels, on
+// a terminal of 26 x 80 cells (so that a sixel image may cover all 25 rows of the grid).
+void present_title_image(benchmark::State& state) {
+    using vorn::host::GraphicsProtocol;
+    const auto& frames = title_frames();
+    const auto protocol = static_cast<GraphicsProtocol>(state.range(0));
+    const vorn::host::PixelSize cell{static_cast<int>(state.range(1)),
+                                     static_cast<int>(state.range(2))};
+    const auto layout = vorn::host::layout_image(protocol, cell, 26, 80, std::nullopt);
+    if (!layout) throw std::runtime_error("no layout");
+    vorn::host::PixelPresenter presenter(protocol);
+    presenter.show(frames.back(), *layout);
+    std::size_t bytes = 0;
+    std::size_t i = 0;
+    for (auto _ : state)
+        bytes += presenter.show(frames[i++ % frames.size()], *layout).size();
+    state.counters["bytes_per_frame"] =
+        benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+    state.SetLabel(protocol == GraphicsProtocol::sixel ? "sixel" : "kitty");
+}
+BENCHMARK(present_title_image)
+    ->Args({static_cast<int>(vorn::host::GraphicsProtocol::sixel), 6, 13})
+    ->Args({static_cast<int>(vorn::host::GraphicsProtocol::sixel), 8, 16})
+    ->Args({static_cast<int>(vorn::host::GraphicsProtocol::sixel), 12, 24})
+    ->Args({static_cast<int>(vorn::host::GraphicsProtocol::kitty), 6, 13})
+    ->Args({static_cast<int>(vorn::host::GraphicsProtocol::kitty), 8, 16})
+    ->Args({static_cast<int>(vorn::host::GraphicsProtocol::kitty), 12, 24});
 
 }  // namespace
 

@@ -1,0 +1,63 @@
+// The time from starting `vorn` on a pseudo-terminal to the first frame of the title: without
+// asking the terminal (VORN_GRAPHICS=blocks), asking one that never answers, and asking one
+// that answers at once as a kitty terminal and as xterm in VT340 mode. Median of 15 runs each.
+//
+//   build/terminal_start_figures [path/to/vorn]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/pty_game.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+struct Terminal {
+    const char* name;
+    const char* graphics;  // VORN_GRAPHICS
+    const char* answer;    // sent once the queries have come; nullptr for none
+    const char* frame;     // what begins the first frame
+};
+
+double start_to_frame_ms(const char* binary, const Terminal& terminal) {
+    std::vector<std::string> settings = {"TERM=xterm-256color", "LANG=C.UTF-8",
+                                         "SDL_AUDIODRIVER=dummy"};
+    if (terminal.graphics != nullptr)
+        settings.push_back(std::string("VORN_GRAPHICS=") + terminal.graphics);
+    const auto start = Clock::now();
+    vorn::e2e::PtyGame game(binary, 26, 80, settings);
+    if (terminal.answer != nullptr) {
+        if (!game.read_until("\x1b[c", 10s)) return -1;
+        game.write_keys(terminal.answer);
+    }
+    if (!game.read_until(terminal.frame, 10s)) return -1;
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const char* binary = argc > 1 ? argv[1] : "build/vorn";
+    const Terminal terminals[] = {
+        {"not asked (VORN_GRAPHICS=blocks), half blocks", "blocks", nullptr, "\u2580"},
+        {"asked, never answers, half blocks", nullptr, nullptr, "\u2580"},
+        {"asked, answers as kitty, kitty image", nullptr,
+         "\x1b_Gi=31;OK\x1b\\\x1b[6;16;8t\x1b[?62;22c", "\x1b_Ga=T"},
+        {"asked, answers as xterm -ti vt340, sixel image", nullptr,
+         "\x1b[6;16;8t\x1b[?2;0;640;416S\x1b[?63;1;2;4;6;9;15;16;22;28c", "\x1bP0;1;0q"},
+    };
+    std::printf("| terminal | start to first frame, median of 15 (min to max) |\n|---|---|\n");
+    for (const Terminal& terminal : terminals) {
+        std::vector<double> times;
+        for (int run = 0; run < 15; ++run)
+            times.push_back(start_to_frame_ms(binary, terminal));
+        std::sort(times.begin(), times.end());
+        std::printf("| %s | %.1f ms (%.1f to %.1f) |\n", terminal.name, times[times.size() / 2],
+                    times.front(), times.back());
+    }
+    return 0;
+}
