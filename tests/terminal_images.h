@@ -219,7 +219,8 @@ class TerminalCanvas {
         : rows_(rows),
           columns_(columns),
           cell_(cell),
-          cells_(static_cast<std::size_t>(rows * cell.height * columns * cell.width)) {}
+          cells_(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cell.height) *
+                 static_cast<std::size_t>(columns) * static_cast<std::size_t>(cell.width)) {}
 
     void feed(std::string_view bytes) {
         std::size_t at = 0;
@@ -297,7 +298,8 @@ class TerminalCanvas {
     };
 
     std::size_t index(int x, int y) const {
-        return static_cast<std::size_t>(y * columns_ * cell_.width + x);
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(columns_ * cell_.width) +
+               static_cast<std::size_t>(x);
     }
 
     void draw_sixel(const DecodedImage& image) {
