@@ -58,12 +58,12 @@ class PtyGame {
     // Ends the game with Ctrl-C, reads what it writes until it closes, and returns its status.
     int interrupt() {
         write_keys("\x03");
-        while (read_some(10000)) {
-        }
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return finish();
+    }
+    // Sends the game `signal_number`, then as interrupt().
+    int signal(int signal_number) {
+        kill(pid_, signal_number);
+        return finish();
     }
     void resize(int rows, int columns) const {
         winsize size{};
@@ -74,6 +74,14 @@ class PtyGame {
     const std::string& output() const { return output_; }
 
   private:
+    int finish() {
+        while (read_some(10000)) {
+        }
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
     bool read_some(int timeout_ms) {
         pollfd fd{master_, POLLIN, 0};
         if (poll(&fd, 1, timeout_ms) <= 0) return false;

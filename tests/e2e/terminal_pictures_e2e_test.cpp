@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -147,6 +148,37 @@ TEST(KittyGraphics, ResizeAndSuspendTakeTheImageOffAndRedrawIt) {
     }
     EXPECT_EQ(suspended.back().command.keys.at("a"), "d");
 }
+
+struct ExitCase {
+    const char* name;
+    int signal_number;  // 0: Ctrl-C typed
+    int status;
+};
+
+class ExitDuringTheTitle : public testing::TestWithParam<ExitCase> {};
+
+// However the game ends during the title, the image is deleted before the terminal is handed
+// back; a crash deletes it too.
+TEST_P(ExitDuringTheTitle, DeletesTheImage) {
+    PtyGame game(VORN_BINARY, 26, 80,
+                 {"TERM=xterm-256color", "LANG=C.UTF-8", "SDL_AUDIODRIVER=dummy"});
+    ASSERT_TRUE(game.read_until("\x1b[c", 10s)) << "the terminal was not asked";
+    game.write_keys("\x1b_Gi=31;OK\x1b\\\x1b[6;16;8t\x1b[?62;22c");
+    ASSERT_TRUE(game.read_until("a=T", 10s)) << "no image";
+    const int status =
+        GetParam().signal_number == 0 ? game.interrupt() : game.signal(GetParam().signal_number);
+    EXPECT_EQ(status, GetParam().status);
+    const std::string& output = game.output();
+    const std::size_t deleted = output.rfind("\x1b_Ga=d,d=I,i=1");
+    ASSERT_NE(deleted, std::string::npos) << "the image was never deleted";
+    EXPECT_GT(deleted, output.rfind("a=T"));
+}
+
+INSTANTIATE_TEST_SUITE_P(KittyGraphics, ExitDuringTheTitle,
+                         testing::Values(ExitCase{"ctrl_c", 0, 130},
+                                         ExitCase{"sigterm", SIGTERM, 128 + SIGTERM},
+                                         ExitCase{"crash", SIGSEGV, 128 + SIGSEGV}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A terminal that answers nothing gets half blocks, and the game goes on.
 TEST(KittyGraphics, ASilentTerminalGetsHalfBlocks) {
