@@ -301,6 +301,7 @@ void TerminalHost::State::draw_too_small() {
 void TerminalHost::State::draw(const Display& display) {
     if (display_lost) return;
     std::optional<ImageLayout> layout;
+    bool image_due = false;
     if (!fits()) {
         take_image_off();
         draw_too_small();
@@ -319,6 +320,7 @@ void TerminalHost::State::draw(const Display& display) {
         }
         if (as == Drawn::image) {
             if (fresh) draw_image_cells();
+            image_due = fresh || revision != drawn_revision;
         } else if (fresh || revision != drawn_revision) {
             if (graphics) {
                 draw_graphics(display.graphics->picture());
@@ -333,7 +335,7 @@ void TerminalHost::State::draw(const Display& display) {
     }
     wnoutrefresh(stdscr);
     doupdate();
-    if (layout) send(image->show(display.graphics->picture(), *layout));
+    if (image_due) send(image->show(display.graphics->picture(), *layout));
 }
 
 void TerminalHost::State::resize() {

@@ -7,7 +7,9 @@
 #include <array>
 #include <chrono>
 #include <csignal>
+#include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,14 +61,27 @@ std::vector<SentImage> kitty_commands(const std::string& output) {
     return sent;
 }
 
+// The game on a pseudo-terminal of `rows` x 80 cells.
+std::unique_ptr<PtyGame> start_game(int rows) {
+    return std::make_unique<PtyGame>(
+        VORN_BINARY, rows, 80,
+        std::vector<std::string>{"TERM=xterm-256color", "LANG=C.UTF-8", "SDL_AUDIODRIVER=dummy"});
+}
+
+// The game on a terminal that answers the queries as kitty does, with cells of 8 x 16 pixels.
+std::unique_ptr<PtyGame> kitty_game(int rows) {
+    auto game = start_game(rows);
+    if (!game->read_until("\x1b[c", 10s)) throw std::runtime_error("the terminal was not asked");
+    game->write_keys("\x1b_Gi=31;OK\x1b\\\x1b[6;16;8t\x1b[?62;22c");
+    return game;
+}
+
 // A terminal that answers the kitty graphics query and has cells of 8 x 16 pixels gets every
 // picture of the title as one image at twice its size, replaced by id, and the image deleted
 // before the colour question. The answers never reach the game as keys.
 TEST(KittyGraphics, EveryPictureAsTheModelHoldsItThenDeleted) {
-    PtyGame game(VORN_BINARY, 26, 80,
-                 {"TERM=xterm-256color", "LANG=C.UTF-8", "SDL_AUDIODRIVER=dummy"});
-    ASSERT_TRUE(game.read_until("\x1b[c", 10s)) << "the terminal was not asked";
-    game.write_keys("\x1b_Gi=31;OK\x1b\\\x1b[6;16;8t\x1b[4;416;640t\x1b[?62;22c");
+    const auto started = kitty_game(26);
+    PtyGame& game = *started;
     ASSERT_TRUE(game.read_until("Would You Like Color", 20s)) << "no colour question";
     EXPECT_EQ(game.interrupt(), 130);
 
@@ -98,11 +113,8 @@ TEST(KittyGraphics, EveryPictureAsTheModelHoldsItThenDeleted) {
 // A resize moves the image to the new grid, and a suspend takes it off and sends it whole again
 // on resuming; nothing is left when the title ends.
 TEST(KittyGraphics, ResizeAndSuspendTakeTheImageOffAndRedrawIt) {
-    const std::string answers = "\x1b_Gi=31;OK\x1b\\\x1b[6;16;8t\x1b[?62;22c";
-    PtyGame game(VORN_BINARY, 26, 80,
-                 {"TERM=xterm-256color", "LANG=C.UTF-8", "SDL_AUDIODRIVER=dummy"});
-    ASSERT_TRUE(game.read_until("\x1b[c", 10s)) << "the terminal was not asked";
-    game.write_keys(answers);
+    const auto started = kitty_game(26);
+    PtyGame& game = *started;
     ASSERT_TRUE(game.read_until("a=T", 10s)) << "no image";
     const std::size_t before_resize = game.output().size();
     game.resize(30, 100);
@@ -160,10 +172,8 @@ class ExitDuringTheTitle : public testing::TestWithParam<ExitCase> {};
 // However the game ends during the title, the image is deleted before the terminal is handed
 // back; a crash deletes it too.
 TEST_P(ExitDuringTheTitle, DeletesTheImage) {
-    PtyGame game(VORN_BINARY, 26, 80,
-                 {"TERM=xterm-256color", "LANG=C.UTF-8", "SDL_AUDIODRIVER=dummy"});
-    ASSERT_TRUE(game.read_until("\x1b[c", 10s)) << "the terminal was not asked";
-    game.write_keys("\x1b_Gi=31;OK\x1b\\\x1b[6;16;8t\x1b[?62;22c");
+    const auto started = kitty_game(26);
+    PtyGame& game = *started;
     ASSERT_TRUE(game.read_until("a=T", 10s)) << "no image";
     const int status =
         GetParam().signal_number == 0 ? game.interrupt() : game.signal(GetParam().signal_number);
@@ -182,8 +192,8 @@ INSTANTIATE_TEST_SUITE_P(KittyGraphics, ExitDuringTheTitle,
 
 // A terminal that answers nothing gets half blocks, and the game goes on.
 TEST(KittyGraphics, ASilentTerminalGetsHalfBlocks) {
-    PtyGame game(VORN_BINARY, 25, 80,
-                 {"TERM=xterm-256color", "LANG=C.UTF-8", "SDL_AUDIODRIVER=dummy"});
+    const auto started = start_game(25);
+    PtyGame& game = *started;
     ASSERT_TRUE(game.read_until("Would You Like Color", 20s)) << "no colour question";
     EXPECT_EQ(game.interrupt(), 130);
     const std::string& output = game.output();
