@@ -275,6 +275,7 @@ struct HalfBlockCase {
     std::string settings;  // the terminal type and locale the game runs with
     bool colors;
     bool half_blocks;
+    bool cursor_hides;
 };
 
 class HalfBlocksInTmux : public testing::TestWithParam<HalfBlockCase> {};
@@ -292,6 +293,12 @@ TEST_P(HalfBlocksInTmux, TheFirstPictureCellByCell) {
     // Let the whole frame arrive.
     std::this_thread::sleep_for(200ms);
     const auto rows = pane_cells(session.tmux("capture-pane -p -e -N -t game"), 80);
+    // The cursor is hidden where the terminal can hide it, else waits in the grid's last cell.
+    if (c.cursor_hides) {
+        EXPECT_EQ(session.format("cursor_flag"), "0");
+    } else {
+        EXPECT_EQ(session.format("cursor_x") + "," + session.format("cursor_y"), "79,24");
+    }
     ASSERT_GE(rows.size(), 25U);
 
     // The terminal's colours by PC colour, as the game maps them (red-green-blue order).
@@ -350,9 +357,10 @@ TEST_P(HalfBlocksInTmux, TheFirstPictureCellByCell) {
 
 INSTANTIATE_TEST_SUITE_P(
     TerminalPictures, HalfBlocksInTmux,
-    testing::Values(HalfBlockCase{"vt100", "TERM=vt100 LANG=C.UTF-8 LC_ALL=C.UTF-8", false, true},
-                    HalfBlockCase{"vt100_ascii", "TERM=vt100 LANG=C LC_ALL=C", false, false},
-                    HalfBlockCase{"linux", "TERM=linux LANG=C.UTF-8 LC_ALL=C.UTF-8", true, true}),
+    testing::Values(
+        HalfBlockCase{"vt100", "TERM=vt100 LANG=C.UTF-8 LC_ALL=C.UTF-8", false, true, false},
+        HalfBlockCase{"vt100_ascii", "TERM=vt100 LANG=C LC_ALL=C", false, false, false},
+        HalfBlockCase{"linux", "TERM=linux LANG=C.UTF-8 LC_ALL=C.UTF-8", true, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
