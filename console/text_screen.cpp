@@ -25,6 +25,7 @@ void TextScreen::clear() {
     column_ = 1;
     wrap_pending_ = false;
     ++revision_;
+    ++clears_;
     if (observer_.observer) observer_.observer->screen_cleared();
 }
 

@@ -1,0 +1,150 @@
+#include "host/plain/plain_view.h"
+
+#include "console/line_input.h"
+#include "host/cp437.h"
+
+namespace vorn::host {
+
+namespace {
+
+// Cells whose glyph is a blank.
+bool blank(char code) {
+    return code == ' ' || code == '\0';
+}
+
+std::string trimmed(std::string text) {
+    while (!text.empty() && blank(text.back()))
+        text.pop_back();
+    return text;
+}
+
+void append_utf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+}  // namespace
+
+PlainView::Rows PlainView::rows_of(const console::TextScreen& screen) {
+    Rows rows;
+    for (int row = 1; row <= console::TextScreen::rows; ++row)
+        rows[static_cast<std::size_t>(row - 1)] = trimmed(screen.row_text(row));
+    return rows;
+}
+
+std::string PlainView::encode(const std::string& codes) const {
+    std::string out;
+    for (const char code : codes) {
+        // Every glyph lies at U+0020 or above, so no control byte can come out.
+        const char32_t glyph = cp437_glyph(static_cast<std::uint8_t>(code));
+        if (utf8_)
+            append_utf8(out, glyph);
+        else
+            out += glyph < 0x7F ? static_cast<char>(glyph) : '?';
+    }
+    return out;
+}
+
+void PlainView::begin_text(std::string& out) {
+    if (page_break_ && started_) out += '\n';
+    page_break_ = false;
+    started_ = true;
+}
+
+void PlainView::add_lines(std::string& out, const std::vector<std::string>& lines) {
+    if (lines.empty()) return;
+    begin_text(out);
+    for (const std::string& line : lines)
+        out += encode(line) + '\n';
+}
+
+void PlainView::finish_page() {
+    std::vector<std::string> lines;
+    for (std::size_t row = 0; row < seen_.size(); ++row)
+        if (!seen_[row].empty() && seen_[row] != known_[row]) lines.push_back(seen_[row]);
+    if (lines != last_page_) {
+        add_lines(pending_, lines);
+        if (!lines.empty()) last_page_ = std::move(lines);
+    }
+    known_ = Rows{};
+    page_break_ = true;
+}
+
+void PlainView::observe(const Display& display) {
+    const console::TextScreen& screen = display.text;
+    // The page shown at the last wait has been cleared away: what the reader was not told of it
+    // is given before anything newer.
+    if (seen_any_ && screen.clears() != seen_clears_) finish_page();
+    seen_ = rows_of(screen);
+    seen_clears_ = screen.clears();
+    seen_any_ = true;
+}
+
+std::string PlainView::at_input(const Display& display) {
+    observe(display);
+    const console::TextScreen& screen = display.text;
+    const bool question = screen.cursor_shown();
+    const auto prompt_row = static_cast<std::size_t>(screen.cursor_row() - 1);
+    std::vector<std::string> lines;
+    for (std::size_t row = 0; row < seen_.size(); ++row)
+        if ((!question || row != prompt_row) && !seen_[row].empty() && seen_[row] != known_[row])
+            lines.push_back(seen_[row]);
+    std::optional<std::string> prompt;
+    if (question)
+        prompt = screen.row_text(screen.cursor_row())
+                     .substr(0, static_cast<std::size_t>(screen.cursor_column() - 1));
+
+    std::string out;
+    // A prompt already open and still the same stays as it is.
+    if (!pending_.empty() || !lines.empty() || prompt != open_prompt_) out += close_line();
+    out += pending_;
+    pending_.clear();
+    last_page_.clear();
+    add_lines(out, lines);
+    if (prompt && prompt != open_prompt_) {
+        if (lines.empty()) begin_text(out);
+        out += encode(*prompt);
+        open_prompt_ = prompt;
+    }
+    known_ = seen_;
+    if (prompt) known_[prompt_row] = trimmed(*prompt);
+    return out;
+}
+
+std::string PlainView::given(const Display& display, const std::vector<console::Key>& keys) {
+    std::string echo;
+    for (const console::Key key : keys) {
+        if (key.code == console::keys::enter)
+            echo += '\n';
+        else if (key.code >= 0x20)
+            echo += encode(std::string(1, static_cast<char>(key.code)));
+    }
+    if (echo.empty() || echo.back() != '\n') echo += '\n';
+    if (display.text.cursor_shown()) {
+        // The game echoes the line on its screen; what the reader has seen is that echo.
+        console::TextScreen echoed = display.text;
+        console::LineInput input;
+        for (const console::Key key : keys)
+            if (input.feed(echoed, key)) break;
+        known_ = seen_ = rows_of(echoed);
+    }
+    open_prompt_.reset();
+    started_ = true;
+    return echo;
+}
+
+std::string PlainView::close_line() {
+    if (!open_prompt_) return {};
+    open_prompt_.reset();
+    return "\n";
+}
+
+}  // namespace vorn::host
