@@ -14,8 +14,8 @@ namespace vorn::app {
 // step describes one wait for a key (the pauses shown before it, the cursor, the rows and their
 // colours), or for a tune; the last step describes the screen at the end.
 
-// Plays `recording` at once and describes every step; the run ends where the recording does. Throws RecordingError when the recording
-// does not fit the game.
+// Plays `recording` at once and describes every step; the run ends where the recording does. Throws
+// RecordingError when the recording does not fit the game.
 std::vector<std::string> play_transcript(const host::Recording& recording);
 
 // The rows of `screen` with trailing blanks removed, each after its number, and its colours

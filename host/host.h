@@ -21,9 +21,11 @@ class Shutdown : public std::runtime_error {
         : std::runtime_error("shutdown"), status_(status), display_lost_(display_lost) {}
     // A run that ends with one line for the player on stderr, such as the place where a replayed
     // recording stopped fitting the game.
-    Shutdown(int status, std::string report)
-        : std::runtime_error("shutdown"), status_(status), display_lost_(false),
-          report_(std::move(report)) {}
+    static Shutdown reporting(int status, std::string report) {
+        Shutdown shutdown(status);
+        shutdown.report_ = std::move(report);
+        return shutdown;
+    }
     int status() const { return status_; }
     // True after a hangup: nothing more may be written to the display.
     bool display_lost() const { return display_lost_; }

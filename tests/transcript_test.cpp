@@ -36,7 +36,8 @@ TEST_P(Transcript, ReplaysExactly) {
     const std::vector<std::string> want = parse_steps(read_text(expected));
     const auto step = first_difference(got, want);
     ASSERT_FALSE(step) << GetParam() << " diverges at step " << *step << ":\n"
-                       << (*step <= got.size() ? got[*step - 1] : "(no such step)") << "instead of\n"
+                       << (*step <= got.size() ? got[*step - 1] : "(no such step)")
+                       << "instead of\n"
                        << (*step <= want.size() ? want[*step - 1] : "(no such step)");
 }
 

@@ -1,6 +1,5 @@
 #include "host/headless/headless_host.h"
 
-
 namespace vorn::host {
 
 namespace {

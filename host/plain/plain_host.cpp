@@ -51,7 +51,7 @@ void PlainHost::wait_for_key(const Display& display, console::KeyQueue& keys) {
         return;
     }
     const std::optional<std::string> line = io_->read_line();
-    if (!line) throw Shutdown(status_input_ended, "the input ended before the game did");
+    if (!line) throw Shutdown::reporting(status_input_ended, "the input ended before the game did");
     const std::vector<console::Key> given = keys_of_line(*line, display.text.cursor_shown());
     const std::string echo = view_.given(display, given);
     if (settings_.echo_lines) io_->write(echo);

@@ -37,8 +37,8 @@ class StandardStreams : public PlainIo {
     SignalPipe signals_{SIGINT, SIGTERM, SIGHUP};
     int wake_fd_ = -1;
     std::optional<termios> saved_modes_;
-    std::string lines_;             // bytes read and not yet given out
-    std::size_t unfinished_ = 0;    // length of the line still being read, at the end of lines_
+    std::string lines_;           // bytes read and not yet given out
+    std::size_t unfinished_ = 0;  // length of the line still being read, at the end of lines_
     bool ended_ = false;
     bool lost_ = false;
 };

@@ -61,7 +61,8 @@ void RecordingHost::pass_on(RecordedEvent::Kind kind, Clock::time_point start,
 
 void RecordingHost::write(const RecordedEvent& event) {
     *out_ << format_event(event) << std::flush;
-    if (!*out_) throw Shutdown(status_cannot_write, "cannot write the recording to " + name_);
+    if (!*out_)
+        throw Shutdown::reporting(status_cannot_write, "cannot write the recording to " + name_);
 }
 
 }  // namespace vorn::host

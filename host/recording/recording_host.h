@@ -19,8 +19,7 @@ class RecordingHost : public Host {
     static constexpr int status_cannot_write = 4;
 
     // `name` names `out` in the report of a failed write.
-    RecordingHost(std::unique_ptr<Host> inner, std::unique_ptr<std::ostream> out,
-                  std::string name);
+    RecordingHost(std::unique_ptr<Host> inner, std::unique_ptr<std::ostream> out, std::string name);
 
     void present(const Display& display) override;
     void wait_for_key(const Display& display, console::KeyQueue& keys) override;

@@ -31,8 +31,8 @@ void ReplayHost::give(console::KeyQueue& keys) {
 }
 
 void ReplayHost::part(const RecordedEvent& event, const char* what) const {
-    throw Shutdown(status_does_not_fit,
-                   recording_.name + ":" + std::to_string(event.line) + ": " + what);
+    throw Shutdown::reporting(status_does_not_fit,
+                              recording_.name + ":" + std::to_string(event.line) + ": " + what);
 }
 
 void ReplayHost::present(const Display& display) {
