@@ -64,6 +64,8 @@ class TextScreen {
     // Grows with every clear, a fresh start included; a front end that writes the screen out as
     // a running text starts a new page when it differs.
     std::uint64_t clears() const { return clears_; }
+    // Grows with every scroll of the window.
+    std::uint64_t scrolls() const { return scrolls_; }
 
     void set_observer(CellObserver* observer) { observer_.observer = observer; }
 
@@ -84,6 +86,7 @@ class TextScreen {
     bool cursor_shown_ = false;
     std::uint64_t revision_ = 0;
     std::uint64_t clears_ = 0;
+    std::uint64_t scrolls_ = 0;
     // A copy of the screen is plain data: it tells no observer, and assigning to a screen keeps
     // its own.
     struct ObserverLink {

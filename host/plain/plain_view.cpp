@@ -1,5 +1,7 @@
 #include "host/plain/plain_view.h"
 
+#include <algorithm>
+
 #include "console/line_input.h"
 #include "host/cp437.h"
 
@@ -78,13 +80,29 @@ void PlainView::finish_page() {
     page_break_ = true;
 }
 
+void PlainView::scroll_known(std::uint64_t scrolls) {
+    // What the reader knows moved up with the window, so that only new rows count as changed.
+    constexpr auto window = static_cast<std::size_t>(console::TextScreen::window_bottom);
+    const auto by = static_cast<std::size_t>(std::min<std::uint64_t>(scrolls, window));
+    if (by == 0) return;
+    std::move(known_.begin() + static_cast<std::ptrdiff_t>(by),
+              known_.begin() + static_cast<std::ptrdiff_t>(window), known_.begin());
+    std::fill(known_.begin() + static_cast<std::ptrdiff_t>(window - by),
+              known_.begin() + static_cast<std::ptrdiff_t>(window), std::string());
+}
+
 void PlainView::observe(const Display& display) {
     const console::TextScreen& screen = display.text;
-    // The page shown at the last wait has been cleared away: what the reader was not told of it
-    // is given before anything newer.
-    if (seen_any_ && screen.clears() != seen_clears_) finish_page();
+    if (seen_any_ && screen.clears() != seen_clears_) {
+        // The page shown at the last wait has been cleared away: what the reader was not told of
+        // it is given before anything newer.
+        finish_page();
+    } else if (seen_any_) {
+        scroll_known(screen.scrolls() - seen_scrolls_);
+    }
     seen_ = rows_of(screen);
     seen_clears_ = screen.clears();
+    seen_scrolls_ = screen.scrolls();
     seen_any_ = true;
 }
 
@@ -135,6 +153,7 @@ std::string PlainView::given(const Display& display, const std::vector<console::
         for (const console::Key key : keys)
             if (input.feed(echoed, key)) break;
         known_ = seen_ = rows_of(echoed);
+        seen_scrolls_ = echoed.scrolls();
     }
     open_prompt_.reset();
     started_ = true;

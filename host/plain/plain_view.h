@@ -18,7 +18,8 @@ namespace vorn::host {
 // empty line when the screen was cleared meanwhile; at a question its own row comes last,
 // without a line end, as the prompt. A page that was shown only during pauses comes at the next
 // wait for input, and a page that shows the same lines as the page before it (a rising line on
-// its way up) comes once. Rows that became blank are not written, and pictures never are.
+// its way up) comes once. Rows that only moved up as the window scrolled are not written again,
+// nor rows that became blank, nor pictures.
 //
 // What it gives is printable text and line ends only: PC characters become their Unicode glyphs
 // in UTF-8, or "?" where the output is not UTF-8.
@@ -45,6 +46,7 @@ class PlainView {
 
     static Rows rows_of(const console::TextScreen& screen);
     void finish_page();
+    void scroll_known(std::uint64_t scrolls);
     // Starts more text, after an empty line when the screen was cleared since the last.
     void begin_text(std::string& out);
     void add_lines(std::string& out, const std::vector<std::string>& lines);
@@ -54,6 +56,7 @@ class PlainView {
     Rows known_{};  // the rows as the reader knows them
     Rows seen_{};   // the rows at the last wait
     std::uint64_t seen_clears_ = 0;
+    std::uint64_t seen_scrolls_ = 0;
     bool seen_any_ = false;
     std::string pending_;  // pages finished since the last wait for input
     std::vector<std::string> last_page_;
