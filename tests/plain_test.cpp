@@ -142,6 +142,19 @@ TEST_F(ViewFixture, TheEchoHoldsOnlyPrintableCharacters) {
     EXPECT_EQ(view.given(display(), keys), "A\xC3\xA9\n");
 }
 
+TEST_F(ViewFixture, KeysWithoutEnterLeaveThePromptOpenAfterThem) {
+    ask_at(10, 25, "Color");
+    EXPECT_EQ(view.at_input(display()), at(25, "Color? "));
+    // A terminal delivers a typed answer in pieces: each comes at a wait of its own.
+    const std::vector<Key> typed = {{'N', 0}};
+    EXPECT_EQ(view.given(display(), typed), "N");
+    input.feed(screen, typed[0]);
+    EXPECT_EQ(view.at_input(display()), "");
+    const std::vector<Key> enter = {{console::keys::enter, 0}, {'x', 0}};
+    EXPECT_EQ(view.given(display(), enter), "\n");
+    EXPECT_EQ(view.close_line(), "");
+}
+
 TEST(PlainView, EveryPcCharacterIsWrittenAsItsGlyphOrAQuestionMark) {
     TextScreen screen;
     screen.clear();

@@ -139,24 +139,35 @@ std::string PlainView::at_input(const Display& display) {
 
 std::string PlainView::given(const Display& display, const std::vector<console::Key>& keys) {
     std::string echo;
-    for (const console::Key key : keys) {
+    const auto add = [&](console::Key key) {
         if (key.code == console::keys::enter)
             echo += '\n';
         else if (key.code >= 0x20)
             echo += encode(std::string(1, static_cast<char>(key.code)));
-    }
-    if (echo.empty() || echo.back() != '\n') echo += '\n';
-    if (display.text.cursor_shown()) {
-        // The game echoes the line on its screen; what the reader has seen is that echo.
-        console::TextScreen echoed = display.text;
-        console::LineInput input;
-        for (const console::Key key : keys)
-            if (input.feed(echoed, key)) break;
-        known_ = seen_ = rows_of(echoed);
-        seen_scrolls_ = echoed.scrolls();
-    }
-    open_prompt_.reset();
+    };
     started_ = true;
+    if (!display.text.cursor_shown()) {
+        for (const console::Key key : keys)
+            add(key);
+        open_prompt_.reset();
+        return echo + '\n';
+    }
+    // The game echoes the line on its screen up to Enter; what the reader has seen is that echo.
+    // Without an Enter the line stays open, its prompt now ending after the keys.
+    console::TextScreen echoed = display.text;
+    console::LineInput input;
+    bool entered = false;
+    for (const console::Key key : keys) {
+        add(key);
+        if ((entered = input.feed(echoed, key))) break;
+    }
+    known_ = seen_ = rows_of(echoed);
+    seen_scrolls_ = echoed.scrolls();
+    if (entered)
+        open_prompt_.reset();
+    else
+        open_prompt_ = echoed.row_text(echoed.cursor_row())
+                           .substr(0, static_cast<std::size_t>(echoed.cursor_column() - 1));
     return echo;
 }
 

@@ -33,10 +33,11 @@ class PlainView {
     // the game has ended).
     std::string at_input(const Display& display);
     // The game is given `keys` at this wait for input: at a question they show on the screen as
-    // the game echoes them, so they are not written again. Returns them as a terminal echoes a
-    // typed line: their printable characters, a line end for each Enter, and a line end at the
-    // end. The open prompt line counts as closed afterwards, whether the echo is written or the
-    // terminal has written its own.
+    // the game echoes them, so they are not written again. Returns them as a terminal echoes
+    // typed keys: their printable characters, at a question up to its Enter and a line end for
+    // it; at the map's key wait all of them and a line end. The prompt line counts as closed
+    // after an Enter, whether the echo is written or the terminal has written its own; without
+    // one it stays open after the keys.
     std::string given(const Display& display, const std::vector<console::Key>& keys);
     // A line end when the last text given left a prompt open, else nothing.
     std::string close_line();
