@@ -12,6 +12,7 @@
 #include "host/plain/plain_host.h"
 #include "host/plain/plain_view.h"
 #include "host/recording/replay_host.h"
+#include "tests/only_text.h"
 
 namespace vorn::host {
 namespace {
@@ -23,15 +24,7 @@ std::string at(int column, const std::string& text) {
     return std::string(static_cast<std::size_t>(column - 1), ' ') + text;
 }
 
-// Every byte is text or a line end: nothing that a terminal could take as a control.
-::testing::AssertionResult only_text(const std::string& out) {
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(out[i]);
-        if ((byte < 0x20 && byte != '\n') || byte == 0x7F)
-            return ::testing::AssertionFailure() << "byte " << int(byte) << " at " << i;
-    }
-    return ::testing::AssertionSuccess();
-}
+using testing_support::only_text;
 
 // A screen written by hand, asked about as the game would.
 struct ViewFixture : ::testing::Test {

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "child_process.h"
+#include "tests/only_text.h"
 
 namespace vorn::e2e {
 namespace {
@@ -30,14 +31,7 @@ std::string without_carriage_returns(std::string text) {
     return text;
 }
 
-::testing::AssertionResult only_text(const std::string& out) {
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(out[i]);
-        if ((byte < 0x20 && byte != '\n') || byte == 0x7F)
-            return ::testing::AssertionFailure() << "byte " << int(byte) << " at " << i;
-    }
-    return ::testing::AssertionSuccess();
-}
+using testing_support::only_text;
 
 const std::vector<std::string> utf8 = {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
 
@@ -91,7 +85,8 @@ TEST(PlainThroughPipes, ARecordingThatDoesNotFitStopsWithItsPlace) {
     const fs::path dir = mkdtemp(pattern);
     const fs::path bad = dir / "bad.keys";
     std::ofstream(bad) << "clock 100\nkey 0 N\\r\nclock 5\n";
-    const Finished parts = run_with_pipes({vorn, "--replay", bad.string(), "--plain", "--fast"}, "", utf8);
+    const Finished parts =
+        run_with_pipes({vorn, "--replay", bad.string(), "--plain", "--fast"}, "", utf8);
     EXPECT_EQ(parts.status, 4);
     EXPECT_EQ(parts.err,
               "vorn: " + bad.string() +
