@@ -9,14 +9,16 @@ namespace vorn::host {
 
 namespace {
 
-// Cells whose glyph is a blank.
+// The codes whose glyph is a blank.
 bool blank(char code) {
     return code == ' ' || code == '\0';
 }
 
 std::string trimmed(std::string text) {
-    while (!text.empty() && blank(text.back()))
-        text.pop_back();
+    std::size_t end = text.size();
+    while (end > 0 && blank(text[end - 1]))
+        --end;
+    text.resize(end);
     return text;
 }
 
@@ -37,8 +39,16 @@ void append_utf8(std::string& out, char32_t c) {
 
 PlainView::Rows PlainView::rows_of(const console::TextScreen& screen) {
     Rows rows;
-    for (int row = 1; row <= console::TextScreen::rows; ++row)
-        rows[static_cast<std::size_t>(row - 1)] = trimmed(screen.row_text(row));
+    for (int row = 1; row <= console::TextScreen::rows; ++row) {
+        int end = screen.width();
+        while (end > 0 && blank(static_cast<char>(screen.cell(row, end).character)))
+            --end;
+        std::string& text = rows[static_cast<std::size_t>(row - 1)];
+        text.resize(static_cast<std::size_t>(end));
+        for (int column = 1; column <= end; ++column)
+            text[static_cast<std::size_t>(column - 1)] =
+                static_cast<char>(screen.cell(row, column).character);
+    }
     return rows;
 }
 
