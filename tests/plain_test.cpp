@@ -279,7 +279,9 @@ TEST(PlainHost, TheEndOfInputEndsTheRunAtOnceAndClosesTheOpenLine) {
 TEST(PlainHost, AtTheMapEachCharacterIsAKeyAndAnEmptyLineIsEnter) {
     const PlainRun run = play({"N", "N", "n", "", "ee", "s"});
     ASSERT_EQ(run.status, PlainHost::status_input_ended);
-    // Enter does nothing on the map; "ee" walks twice, "s" once.
+    // Enter does nothing on the map, and shows as the empty line it was; "ee" walks twice, "s"
+    // once.
+    EXPECT_NE(run.out.find("(Q)uit.\n\nee\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("you are at     5             4\n"), std::string::npos) << run.out;
     std::size_t maps = 0;
     for (const game::Next& next : run.chain)

@@ -157,8 +157,9 @@ std::string PlainView::given(const Display& display, const std::vector<console::
     };
     started_ = true;
     if (!display.text.cursor_shown()) {
+        // The keys of one line at the map, an empty line standing for Enter.
         for (const console::Key key : keys)
-            add(key);
+            if (key.code != console::keys::enter) add(key);
         open_prompt_.reset();
         return echo + '\n';
     }

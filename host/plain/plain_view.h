@@ -35,7 +35,7 @@ class PlainView {
     // The game is given `keys` at this wait for input: at a question they show on the screen as
     // the game echoes them, so they are not written again. Returns them as a terminal echoes
     // typed keys: their printable characters, at a question up to its Enter and a line end for
-    // it; at the map's key wait all of them and a line end. The prompt line counts as closed
+    // it; at the map's key wait all but Enter, and a line end. The prompt line counts as closed
     // after an Enter, whether the echo is written or the terminal has written its own; without
     // one it stays open after the keys.
     std::string given(const Display& display, const std::vector<console::Key>& keys);
