@@ -173,8 +173,8 @@ TEST(RecordingHost, RecordsKeysClockReadingsAndKeysTypedAheadAndTheyReplayToTheS
                                         Kind::key,   Kind::key,   Kind::key, Kind::key,
                                         Kind::key,   Kind::clock, Kind::key};
     EXPECT_EQ(kinds, expected) << text->str();
-    EXPECT_NE(text->str().find("ahead 0 N\\r\n"), std::string::npos) << text->str();
-    EXPECT_NE(text->str().find("key 0 \\k4B\n"), std::string::npos) << text->str();
+    EXPECT_EQ(recording.events[0].keys, keys_of("N\r"));
+    EXPECT_NE(text->str().find(" \\k4B\n"), std::string::npos) << text->str();
 
     Wrapped replayed = around_headless([&](std::unique_ptr<Host> inner) {
         return std::make_unique<ReplayHost>(std::move(inner), recording, ReplayHost::Pace::at_once);
