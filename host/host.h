@@ -16,15 +16,25 @@ namespace vorn::host {
 // the window closed, a test script used up). `status` is the exit status the program ends with.
 class Shutdown : public std::runtime_error {
   public:
-    Shutdown(int status, bool display_lost = false)
+    explicit Shutdown(int status, bool display_lost = false)
         : std::runtime_error("shutdown"), status_(status), display_lost_(display_lost) {}
+    // The run ends because `signal_number` was caught: once the display is handed back, the
+    // program dies by that signal, so that its parent sees it (a shell shows 128 + the number).
+    static Shutdown by_signal(int signal_number, bool display_lost = false) {
+        Shutdown shutdown(128 + signal_number, display_lost);
+        shutdown.signal_number_ = signal_number;
+        return shutdown;
+    }
     int status() const { return status_; }
     // True after a hangup: nothing more may be written to the display.
     bool display_lost() const { return display_lost_; }
+    // The signal that ended the run, or 0.
+    int signal_number() const { return signal_number_; }
 
   private:
     int status_;
     bool display_lost_;
+    int signal_number_ = 0;
 };
 
 // A host cannot run the game here; the message says why, in one line.

@@ -9,7 +9,8 @@ namespace vorn::host {
 // The game in an SDL window that looks like the PC screen: the text screen and the graphics
 // screen drawn pixel for pixel with the project's font and shown at 4:3, keys from the
 // keyboard. Closing the window ends the run as Ctrl-C does in a terminal, with status 130;
-// SIGINT, SIGTERM and SIGHUP end it with 128 + the signal number.
+// SIGINT, SIGTERM, SIGHUP and every other signal that ends a process end the run, and the program
+// then dies by that signal.
 //
 // For tests: VORN_WINDOW_SCRIPT gives keys (see key_script.h), and VORN_WINDOW_SNAPSHOT=path
 // has the window write the picture it shows to `path`, a PPM image, each time the game waits

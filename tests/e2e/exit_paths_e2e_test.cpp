@@ -2,6 +2,8 @@
 // back exactly, nothing stray is left on the screen and nothing is left running.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <string>
 #include <tuple>
 
@@ -11,7 +13,20 @@ namespace vorn::e2e {
 namespace {
 
 enum class Point { title, rising_line, question, key_wait, warble };
-enum class Way { ctrl_c, sigterm, sighup };
+
+// A way to end the game: a key the terminal turns into a signal, or a signal sent to it.
+struct Way {
+    const char* name;
+    const char* key;          // as tmux names it, or null
+    const char* signal_name;  // for pkill, or null
+    int signal_number;        // the signal the game dies by
+};
+
+constexpr Way ctrl_c{"ctrl_c", "C-c", nullptr, SIGINT};
+constexpr Way ctrl_backslash{"ctrl_backslash", "C-\\", nullptr, SIGQUIT};
+constexpr Way sigterm{"sigterm", nullptr, "TERM", SIGTERM};
+constexpr Way sighup{"sighup", nullptr, "HUP", SIGHUP};
+constexpr Way sigusr1{"sigusr1", nullptr, "USR1", SIGUSR1};
 
 class ExitPaths : public TerminalGame, public testing::WithParamInterface<std::tuple<Point, Way>> {
   protected:
@@ -40,33 +55,30 @@ class ExitPaths : public TerminalGame, public testing::WithParamInterface<std::t
                 break;
         }
     }
+    void end_by(const Way& way) const {
+        if (way.key != nullptr) {
+            tmux().send(way.key);
+        } else {
+            signal_game(way.signal_name);
+        }
+    }
 };
 
+// The game dies by the signal, so that a shell running it in a script stops there too, and
+// only after giving the terminal back. After a hangup nothing at all is written: the terminal's
+// modes come back, but the full screen is not even left.
 TEST_P(ExitPaths, EndsCleanly) {
     const auto [point, way] = GetParam();
     start();
     reach(point);
     if (HasFatalFailure()) return;
-    int status = 0;
-    switch (way) {
-        case Way::ctrl_c:
-            tmux().send("C-c");
-            status = 130;
-            break;
-        case Way::sigterm:
-            signal_game("TERM");
-            status = 143;
-            break;
-        case Way::sighup:
-            signal_game("HUP");
-            status = 129;
-            break;
-    }
-    EXPECT_EQ(exit_status(), status);
+    end_by(way);
+    EXPECT_EQ(killed_by(), way.signal_number);
+    EXPECT_EQ(exit_status(), 128 + way.signal_number);
     expect_nothing_running();
-    if (way == Way::sighup) {
-        // After a hangup nothing more is written to the terminal; only its modes come back.
+    if (way.signal_number == SIGHUP) {
         EXPECT_EQ(read_file(dir_ / "before"), read_file(dir_ / "after"));
+        EXPECT_EQ(tmux().format("alternate_on"), "1");
         return;
     }
     expect_terminal_given_back();
@@ -75,17 +87,55 @@ TEST_P(ExitPaths, EndsCleanly) {
 
 std::string name_of(const testing::TestParamInfo<std::tuple<Point, Way>>& info) {
     constexpr const char* points[] = {"title", "rising_line", "question", "key_wait", "warble"};
-    constexpr const char* ways[] = {"ctrl_c", "sigterm", "sighup"};
     return std::string(points[static_cast<int>(std::get<0>(info.param))]) + "_" +
-           ways[static_cast<int>(std::get<1>(info.param))];
+           std::get<1>(info.param).name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminal, ExitPaths,
-                         testing::Combine(testing::Values(Point::title, Point::rising_line,
-                                                          Point::question, Point::key_wait,
-                                                          Point::warble),
-                                          testing::Values(Way::ctrl_c, Way::sigterm, Way::sighup)),
-                         name_of);
+INSTANTIATE_TEST_SUITE_P(
+    Terminal, ExitPaths,
+    testing::Combine(testing::Values(Point::title, Point::rising_line, Point::question,
+                                     Point::key_wait, Point::warble),
+                     testing::Values(ctrl_c, ctrl_backslash, sigterm, sighup, sigusr1)),
+    name_of);
+
+// Every other signal whose default action ends a process: the asynchronous ones end the run
+// through the normal path, the faults of a crash restore the terminal in their handler. Either
+// way the game dies by the signal with the terminal given back.
+TEST_F(TerminalGame, EverySignalThatEndsAProcessGivesTheTerminalBackFirst) {
+    // By number: pkill knows no names for the real-time signals.
+    const std::pair<const char*, int> signals[] = {
+        {"USR2", SIGUSR2}, {"PIPE", SIGPIPE},     {"ALRM", SIGALRM},   {"VTALRM", SIGVTALRM},
+        {"PROF", SIGPROF}, {"XCPU", SIGXCPU},     {"XFSZ", SIGXFSZ},   {"IO", SIGIO},
+        {"PWR", SIGPWR},   {"STKFLT", SIGSTKFLT}, {"RTMIN", SIGRTMIN}, {"RTMAX", SIGRTMAX},
+        {"SEGV", SIGSEGV}, {"BUS", SIGBUS},       {"FPE", SIGFPE},     {"ILL", SIGILL},
+        {"ABRT", SIGABRT}, {"TRAP", SIGTRAP},     {"SYS", SIGSYS},
+    };
+    for (const auto& [name, number] : signals) {
+        SCOPED_TRACE(name);
+        start();
+        ASSERT_TRUE(tmux().wait_for_text("T a r n v o l d e")) << tmux().screen();
+        signal_game(std::to_string(number));
+        EXPECT_EQ(killed_by(), number);
+        expect_terminal_given_back();
+    }
+}
+
+// Thousands of signals as fast as a shell can send them: the first ends the run, and the
+// terminal is given back before the default action of any of them can end the process.
+TEST_F(TerminalGame, SignalFloodsStillGiveTheTerminalBackFirst) {
+    for (const auto& [name, number] :
+         {std::pair{"INT", SIGINT}, std::pair{"TERM", SIGTERM}, std::pair{"HUP", SIGHUP}}) {
+        SCOPED_TRACE(name);
+        start();
+        ASSERT_TRUE(tmux().wait_for_text("Would You Like Color??")) << tmux().screen();
+        shell(std::string("for pid in $(pgrep -x -s ") + tmux().pid() +
+              " vorn); do for i in $(seq 3000); do kill -" + name +
+              " $pid 2>/dev/null || break; done; done");
+        EXPECT_EQ(killed_by(), number);
+        EXPECT_EQ(read_file(dir_ / "before"), read_file(dir_ / "after"));
+        if (number != SIGHUP) expect_terminal_given_back();
+    }
+}
 
 TEST_F(TerminalGame, ResizeStormDuringTheTitleAndAtAQuestion) {
     start();
