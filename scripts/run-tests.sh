@@ -37,7 +37,7 @@ if [ "${QUICK:-0}" != 1 ]; then
 
     stage "ThreadSanitizer: sound and host tests"
     build tsan
-    ctest --preset tsan -R 'Audio|SilentTicker|Threads|SoundTiming|Castle|MusicPlayer|TerminalGame|TerminalEndToEnd|KeyDecoder|WindowProgram'
+    ctest --preset tsan -R 'Audio|SilentTicker|Threads|SoundTiming|Castle|MusicPlayer|TerminalGame|TerminalEndToEnd|ExitPaths|TerminalHangup|KeyDecoder|WindowProgram'
 
     stage "AddressSanitizer and UndefinedBehaviorSanitizer: every test"
     build asan

@@ -137,7 +137,7 @@ struct TerminalHost::State {
 
     SignalPipe signals{handled_signals()};
     HeldStderr held_stderr;
-    TerminalOutput output;
+    TerminalOutput output{STDOUT_FILENO};
     termios shell_modes{};
     termios game_modes{};
     std::optional<CrashRestore> crash_restore;

@@ -24,19 +24,19 @@ bool same_terminal(int fd, int other) {
     return isatty(fd) == 1 && fstat(fd, &a) == 0 && fstat(other, &b) == 0 && a.st_rdev == b.st_rdev;
 }
 
-// A descriptor of the terminal on standard output with an open file description of its own, so
+// A descriptor of the terminal open on `terminal` with an open file description of its own, so
 // that it can be made non-blocking without touching the shell's. -1 where the terminal cannot be
 // opened again.
-int open_own_terminal() {
+int open_own_terminal(int terminal) {
     std::array<char, 256> name{};
-    const std::string self = "/proc/self/fd/" + std::to_string(STDOUT_FILENO);
+    const std::string self = "/proc/self/fd/" + std::to_string(terminal);
     std::array<const char*, 2> paths = {self.c_str(), nullptr};
-    if (ttyname_r(STDOUT_FILENO, name.data(), name.size()) == 0) paths[1] = name.data();
+    if (ttyname_r(terminal, name.data(), name.size()) == 0) paths[1] = name.data();
     for (const char* path : paths) {
         if (path == nullptr) continue;
         const int fd = open(path, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
-        if (same_terminal(fd, STDOUT_FILENO)) return fd;
+        if (same_terminal(fd, terminal)) return fd;
         close(fd);
     }
     return -1;
@@ -48,7 +48,7 @@ std::string failure(const char* what) {
 
 }  // namespace
 
-TerminalOutput::TerminalOutput() {
+TerminalOutput::TerminalOutput(int terminal) {
     memory_fd_ = memfd_create("vorn-frame", MFD_CLOEXEC);
     if (memory_fd_ < 0) throw StartError(failure("cannot make the frame buffer"));
     stream_ = fdopen(memory_fd_, "w");
@@ -57,10 +57,10 @@ TerminalOutput::TerminalOutput() {
         close(memory_fd_);
         throw StartError(why);
     }
-    terminal_fd_ = open_own_terminal();
+    terminal_fd_ = open_own_terminal(terminal);
     if (terminal_fd_ < 0) {
-        // Standard output itself, watched with a poll before each write instead.
-        terminal_fd_ = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+        // The descriptor itself, watched with a poll before each write instead.
+        terminal_fd_ = fcntl(terminal, F_DUPFD_CLOEXEC, 3);
         terminal_blocks_ = true;
     }
     if (terminal_fd_ < 0) {

@@ -13,8 +13,9 @@ namespace vorn::host {
 // its own that never blocks: a stopped terminal holds the bytes back, it never holds the game.
 class TerminalOutput {
   public:
-    // Throws StartError when the memory file cannot be made.
-    TerminalOutput();
+    // Writes to the terminal open on `terminal`. Throws StartError when the memory file cannot
+    // be made.
+    explicit TerminalOutput(int terminal);
     ~TerminalOutput();
     TerminalOutput(const TerminalOutput&) = delete;
     TerminalOutput& operator=(const TerminalOutput&) = delete;

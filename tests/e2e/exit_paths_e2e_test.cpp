@@ -4,9 +4,12 @@
 
 #include <csignal>
 
+#include <sstream>
 #include <string>
 #include <tuple>
+#include <vector>
 
+#include "pty_game.h"
 #include "terminal_game.h"
 
 namespace vorn::e2e {
@@ -85,6 +88,10 @@ TEST_P(ExitPaths, EndsCleanly) {
     expect_nothing_stray();
 }
 
+void PrintTo(const Way& way, std::ostream* out) {
+    *out << way.name;
+}
+
 std::string name_of(const testing::TestParamInfo<std::tuple<Point, Way>>& info) {
     constexpr const char* points[] = {"title", "rising_line", "question", "key_wait", "warble"};
     return std::string(points[static_cast<int>(std::get<0>(info.param))]) + "_" +
@@ -97,6 +104,19 @@ INSTANTIATE_TEST_SUITE_P(
                                      Point::key_wait, Point::warble),
                      testing::Values(ctrl_c, ctrl_backslash, sigterm, sighup, sigusr1)),
     name_of);
+
+// After a hangup not one byte more reaches the terminal: neither the sequences that leave the
+// full screen nor what libraries wrote to standard error meanwhile.
+TEST(TerminalHangup, NothingMoreIsWritten) {
+    PtyGame game(VORN_BINARY, {{"SDL_AUDIODRIVER", "dummy"}});
+    game.wait_for("Would You Like Color?");
+    game.drain(std::chrono::milliseconds(200));
+    kill(game.pid(), SIGHUP);
+    const std::string after = game.drain(std::chrono::milliseconds(1000)).first;
+    const int status = game.wait_status();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << status;
+    EXPECT_EQ(after, "");
+}
 
 // Every other signal whose default action ends a process: the asynchronous ones end the run
 // through the normal path, the faults of a crash restore the terminal in their handler. Either
@@ -135,6 +155,95 @@ TEST_F(TerminalGame, SignalFloodsStillGiveTheTerminalBackFirst) {
         EXPECT_EQ(read_file(dir_ / "before"), read_file(dir_ / "after"));
         if (number != SIGHUP) expect_terminal_given_back();
     }
+}
+
+// A standard descriptor that the game is started without is /dev/null to it: without standard
+// error it plays (and Ctrl-C still ends it), without a terminal on standard input or output it
+// refuses in one line. Nothing internal ever takes one of those numbers.
+TEST_F(TerminalGame, ClosedStandardDescriptorsAreNullDevices) {
+    start(80, 25, "exec 2>&-");
+    to_the_map();
+    if (HasFatalFailure()) return;
+    tmux().send("C-c");
+    EXPECT_EQ(killed_by(), SIGINT);
+    expect_terminal_given_back();
+    expect_nothing_stray();
+    for (const char* setup : {"exec 0<&-", "exec 1>&-", "exec 0<&- 1>&- 2>&-"}) {
+        SCOPED_TRACE(setup);
+        start(80, 25, setup);
+        EXPECT_EQ(exit_status(), 1);
+        EXPECT_EQ(killed_by(), 0);
+        const std::string screen = tmux().screen();
+        if (std::string(setup).find("2>&-") == std::string::npos) {
+            EXPECT_NE(screen.find("vorn: standard input and output must be a terminal"),
+                      std::string::npos)
+                << screen;
+        }
+        EXPECT_EQ(read_file(dir_ / "before"), read_file(dir_ / "after"));
+    }
+}
+
+// With few descriptors left, starting fails at one step or another: each failure is one line and
+// status 1, never an abort; with enough the game plays.
+TEST_F(TerminalGame, TooFewDescriptorsIsOneLineAndStatus1) {
+    for (int limit = 4; limit <= 12; ++limit) {
+        SCOPED_TRACE(limit);
+        start(80, 25, "ulimit -n " + std::to_string(limit));
+        tmux().wait_for([](const std::string& s) {
+            return s.find("VORN-E2E-AFTER") != std::string::npos ||
+                   s.find("T a r n v o l d e") != std::string::npos;
+        });
+        if (tmux().screen().find("T a r n v o l d e") != std::string::npos) {
+            tmux().send("C-c");
+            EXPECT_EQ(killed_by(), SIGINT);
+            expect_terminal_given_back();
+            continue;
+        }
+        EXPECT_EQ(exit_status(), 1);
+        EXPECT_EQ(killed_by(), 0);
+        std::istringstream screen(tmux().screen());
+        std::vector<std::string> lines;
+        for (std::string row; std::getline(screen, row);)
+            if (!row.empty()) lines.push_back(row);
+        ASSERT_EQ(lines.size(), 3u) << tmux().screen();
+        EXPECT_EQ(lines[1].rfind("vorn: ", 0), 0u) << lines[1];
+    }
+}
+
+// Flow control is off while the game runs: Ctrl-S and Ctrl-Q are keys, shown as their PC
+// characters, and freeze nothing. The shell gets its flow control back afterwards.
+TEST_F(TerminalGame, CtrlSAndCtrlQAreKeys) {
+    start();
+    ASSERT_TRUE(tmux().wait_for_text("Would You Like Color??")) << tmux().screen();
+    tmux().send("C-s");
+    tmux().send("ab", true);
+    tmux().send("C-q");
+    tmux().send("c", true);
+    ASSERT_TRUE(tmux().wait_for_text("Would You Like Color?? \u203cab\u25c4c")) << tmux().screen();
+    tmux().send("C-c");
+    EXPECT_EQ(killed_by(), SIGINT);
+    expect_terminal_given_back();
+}
+
+// A terminal that takes no output (stopped by another program, or a connection that no longer
+// drains) holds back the game's frames, not the game: Ctrl-C still ends it within a few seconds
+// and the terminal's modes come back; what the terminal never took is dropped.
+TEST_F(TerminalGame, AStoppedTerminalNeverHoldsTheGame) {
+    start();
+    ASSERT_TRUE(tmux().wait_for_text("Would You Like Color??")) << tmux().screen();
+    const auto flow = [this](const char* action) {
+        shell(
+            "perl -MPOSIX -e 'open(my $t, \"+<\", $ARGV[0]) or die; POSIX::tcflow(fileno($t), "
+            "POSIX::" +
+            std::string(action) + ")' " + tmux().format("pane_tty"));
+    };
+    flow("TCOOFF");
+    tmux().send(std::string(300, 'x'), true);
+    tmux().send("C-c");
+    EXPECT_EQ(killed_by(), SIGINT);
+    flow("TCOON");
+    EXPECT_EQ(read_file(dir_ / "before"), read_file(dir_ / "after"));
+    expect_nothing_running();
 }
 
 TEST_F(TerminalGame, ResizeStormDuringTheTitleAndAtAQuestion) {
