@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ostream>
 
 #include <sstream>
 #include <string>
@@ -88,13 +89,17 @@ TEST_P(ExitPaths, EndsCleanly) {
     expect_nothing_stray();
 }
 
+constexpr const char* point_names[] = {"title", "rising_line", "question", "key_wait", "warble"};
+
+void PrintTo(Point point, std::ostream* out) {
+    *out << point_names[static_cast<int>(point)];
+}
 void PrintTo(const Way& way, std::ostream* out) {
     *out << way.name;
 }
 
 std::string name_of(const testing::TestParamInfo<std::tuple<Point, Way>>& info) {
-    constexpr const char* points[] = {"title", "rising_line", "question", "key_wait", "warble"};
-    return std::string(points[static_cast<int>(std::get<0>(info.param))]) + "_" +
+    return std::string(point_names[static_cast<int>(std::get<0>(info.param))]) + "_" +
            std::get<1>(info.param).name;
 }
 
@@ -186,6 +191,10 @@ TEST_F(TerminalGame, ClosedStandardDescriptorsAreNullDevices) {
 // With few descriptors left, starting fails at one step or another: each failure is one line and
 // status 1, never an abort; with enough the game plays.
 TEST_F(TerminalGame, TooFewDescriptorsIsOneLineAndStatus1) {
+#ifdef VORN_SANITIZED
+    GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own, and curses leaks what "
+                    "it set up when it cannot start";
+#endif
     for (int limit = 4; limit <= 12; ++limit) {
         SCOPED_TRACE(limit);
         start(80, 25, "ulimit -n " + std::to_string(limit));

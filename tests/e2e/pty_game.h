@@ -11,28 +11,44 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace vorn::e2e {
 
-// A program in a pseudo-terminal of our own, 80 x 25, as xterm-256color with UTF-8: every byte it
-// sends to the terminal, standard error included, is read here as it comes.
+// A program in a pseudo-terminal of our own, 80 x 25 unless told, as xterm-256color with UTF-8:
+// every byte it sends to the terminal, standard error included, is read here as it comes. `extra`
+// adds to its environment, or removes a variable given an empty value.
 class PtyGame {
   public:
     using Clock = std::chrono::steady_clock;
 
-    explicit PtyGame(const char* binary, const std::map<std::string, std::string>& extra = {}) {
+    explicit PtyGame(const char* binary, const std::map<std::string, std::string>& extra = {},
+                     int rows = 25, int columns = 80)
+        : PtyGame(std::vector<std::string>{binary}, extra, rows, columns) {}
+    // Runs `command`, a program and its arguments.
+    PtyGame(const std::vector<std::string>& command,
+            const std::map<std::string, std::string>& extra, int rows, int columns) {
+        std::vector<char*> argv;
+        for (const std::string& argument : command)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
         winsize size{};
-        size.ws_row = 25;
-        size.ws_col = 80;
+        size.ws_row = static_cast<unsigned short>(rows);
+        size.ws_col = static_cast<unsigned short>(columns);
         started_ = Clock::now();
         pid_ = forkpty(&master_, nullptr, nullptr, &size);
         if (pid_ < 0) throw std::runtime_error("forkpty failed");
         if (pid_ == 0) {
             setenv("TERM", "xterm-256color", 1);
             setenv("LANG", "C.UTF-8", 1);
-            for (const auto& [name, value] : extra)
-                setenv(name.c_str(), value.c_str(), 1);
-            execl(binary, binary, static_cast<char*>(nullptr));
+            for (const auto& [name, value] : extra) {
+                if (value.empty()) {
+                    unsetenv(name.c_str());
+                } else {
+                    setenv(name.c_str(), value.c_str(), 1);
+                }
+            }
+            execvp(argv[0], argv.data());
             _exit(127);
         }
     }
@@ -69,14 +85,27 @@ class PtyGame {
         }
         return {out, last};
     }
-    // Reads until `text` has come; throws after 10 s.
-    void wait_for(const std::string& text) const {
+    // Reads until `text` has come; throws after `limit`.
+    void wait_for(const std::string& text,
+                  std::chrono::seconds limit = std::chrono::seconds(10)) const {
         std::string seen;
-        const auto end = Clock::now() + std::chrono::seconds(10);
+        const auto end = Clock::now() + limit;
         while (seen.find(text) == std::string::npos) {
             if (Clock::now() > end) throw std::runtime_error("never saw " + text);
             seen += drain(std::chrono::milliseconds(20)).first;
         }
+    }
+    // When the first byte comes; throws after 10 s.
+    Clock::time_point first_byte() const {
+        const auto end = Clock::now() + std::chrono::seconds(10);
+        while (Clock::now() < end) {
+            fd_set set;
+            FD_ZERO(&set);
+            FD_SET(master_, &set);
+            timeval wait{0, 1000};
+            if (select(master_ + 1, &set, nullptr, nullptr, &wait) == 1) return Clock::now();
+        }
+        throw std::runtime_error("nothing came");
     }
     // Waits for the program to end; its raw wait status.
     int wait_status() {
