@@ -192,6 +192,11 @@ TerminalHost::State::State() {
         colors = terminal_colors(COLORS);
     }
     resize();
+    // Curses set itself up for the size in the terminal's description, since it cannot ask the
+    // frame buffer for one; leaving and entering again sets it up afresh (scroll region
+    // included) for the size the terminal has. What it wrote meanwhile never leaves.
+    endwin();
+    output.drop();
     erase();
     if (tcsetattr(STDIN_FILENO, TCSANOW, &game_modes) != 0)
         throw StartError(failure("cannot set the terminal's modes"));

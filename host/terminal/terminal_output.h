@@ -10,7 +10,8 @@ namespace vorn::host {
 // What the terminal host sends to the terminal. Curses writes a frame into a memory file of ours
 // (`stream()`), other bytes are added after it, and send() hands all of it to the terminal in one
 // write, so that a frame never arrives in pieces. The terminal is written through a descriptor of
-// its own that never blocks: a stopped terminal holds the bytes back, it never holds the game.
+// its own that never blocks, so that a terminal that takes no output can hold a send back only
+// until a signal comes, and handing the terminal back only for a bounded time.
 class TerminalOutput {
   public:
     // Writes to the terminal open on `terminal`. Throws StartError when the memory file cannot

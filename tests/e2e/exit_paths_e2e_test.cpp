@@ -235,8 +235,8 @@ TEST_F(TerminalGame, CtrlSAndCtrlQAreKeys) {
 }
 
 // A terminal that takes no output (stopped by another program, or a connection that no longer
-// drains) holds back the game's frames, not the game: Ctrl-C still ends it within a few seconds
-// and the terminal's modes come back; what the terminal never took is dropped.
+// drains) holds the game back, but never beyond a signal: Ctrl-C still ends it within a few
+// seconds and the terminal's modes come back; what the terminal never took is dropped.
 TEST_F(TerminalGame, AStoppedTerminalNeverHoldsTheGame) {
     start();
     ASSERT_TRUE(tmux().wait_for_text("Would You Like Color??")) << tmux().screen();

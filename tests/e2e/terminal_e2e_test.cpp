@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <csignal>
+#include <regex>
 #include <string>
 #include <thread>
 
+#include "pty_game.h"
 #include "terminal_game.h"
 
 namespace vorn::e2e {
@@ -275,6 +277,23 @@ TEST_F(TerminalGame, PastedEscapeSequencesNeverReachTheTerminal) {
     EXPECT_NE(tmux().screen().find("Would You Like Color??"), std::string::npos);
     tmux().send("C-c");
     EXPECT_EQ(exit_status(), 130);
+}
+
+// Curses cannot ask the frame buffer it writes into for the terminal's size: the first scroll
+// region it sets up spans the terminal's real height, not the one in the terminal's description.
+TEST(TerminalScreen, TheScrollRegionSpansTheTerminal) {
+    for (const int rows : {25, 30}) {
+        SCOPED_TRACE(rows);
+        PtyGame game(VORN_BINARY, {{"SDL_AUDIODRIVER", "dummy"}}, rows, 80);
+        // The first frame, up to the title's first pause.
+        const std::string start = game.drain(std::chrono::milliseconds(500)).first;
+        kill(game.pid(), SIGTERM);
+        const std::regex region("\x1b\\[(\\d+);(\\d+)r");
+        std::smatch first;
+        ASSERT_TRUE(std::regex_search(start, first, region));
+        EXPECT_EQ(first[1], "1");
+        EXPECT_EQ(first[2], std::to_string(rows));
+    }
 }
 
 TEST(TerminalRefusal, NoTerminalOrNoTermIsOneLineAndNonZero) {
