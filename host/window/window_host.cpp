@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <csignal>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/key_queue.h"
@@ -83,6 +85,15 @@ class SdlVideo {
     static constexpr Uint32 subsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
     static constexpr const char* no_display = "no display to open a window on";
 };
+
+// The whole number of milliseconds in the test hook's setting `text`; anything else is refused.
+long milliseconds_in(std::string_view text) {
+    long value = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 0)
+        throw StartError("VORN_WINDOW_CLOSE_AFTER_MS must be a whole number of milliseconds");
+    return value;
+}
 
 // The largest multiple of the 4:3 unit, up to three, that leaves a tenth of the screen free.
 int window_scale() {
@@ -170,7 +181,7 @@ WindowHost::State::State() {
             script.push_back(group);
     if (const char* path = std::getenv("VORN_WINDOW_SNAPSHOT")) snapshot_path = path;
     if (const char* after = std::getenv("VORN_WINDOW_CLOSE_AFTER_MS"))
-        close_at = Clock::now() + std::chrono::milliseconds(std::atoi(after));
+        close_at = Clock::now() + std::chrono::milliseconds(milliseconds_in(after));
     SDL_StartTextInput();
 }
 

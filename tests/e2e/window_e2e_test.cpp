@@ -210,11 +210,14 @@ TEST(WindowProgram, QuittingFromTheMapEndsWith0OnTheFarewell) {
     EXPECT_EQ(first_difference(*shown, frame_after({"N\r", "N\r", "n\r", "Q", "y\r"})), "");
 }
 
-TEST(WindowProgram, NoDisplayIsOneLineAndStatus1) {
+TEST(WindowProgram, RefusalsToStartAreOneLineAndStatus1) {
     const std::vector<std::map<std::string, std::string>> cases = {
         {{"SDL_VIDEODRIVER", "no-such-driver"}},
         // SDL would fall back on drawing nowhere; the game must not run unseen.
         {{"SDL_VIDEODRIVER", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}},
+        // A test hook's setting that is not a number is refused, not read as 0.
+        {{"VORN_WINDOW_CLOSE_AFTER_MS", "soon"}},
+        {{"VORN_WINDOW_CLOSE_AFTER_MS", "-5"}},
     };
     for (const auto& environment : cases) {
         WindowRun run("", environment);
