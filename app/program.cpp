@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 #include <optional>
+#include <string>
 
 #include "base/fatal_error.h"
 #include "game/game.h"
@@ -36,6 +37,7 @@ int run(const char* name, const HostFactory& open_host, const SoundFactory& open
     int status = 0;
     int signal_number = 0;
     std::optional<FatalError> fatal;
+    std::string shutdown_report;
     try {
         game::Game game(*host);
         // Made after the game and the host and gone before them: it ticks the game's tone
@@ -47,6 +49,7 @@ int run(const char* name, const HostFactory& open_host, const SoundFactory& open
     } catch (const host::Shutdown& shutdown) {
         status = shutdown.status();
         signal_number = shutdown.signal_number();
+        shutdown_report = shutdown.report();
     } catch (const FatalError& error) {
         fatal = error;
         status = status_fatal_error;
@@ -54,6 +57,7 @@ int run(const char* name, const HostFactory& open_host, const SoundFactory& open
     // Hand the display back before anything is reported.
     host.reset();
     if (fatal) std::fprintf(stderr, "%s: %s\n", name, fatal->report().c_str());
+    if (!shutdown_report.empty()) std::fprintf(stderr, "%s: %s\n", name, shutdown_report.c_str());
     if (signal_number != 0) die_by(signal_number);
     return status;
 }

@@ -6,25 +6,26 @@
 //
 //   build/terminal_figures [path/to/vorn]
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <map>
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "bench/process_cpu.h"
-#include "tests/e2e/pty_game.h"
+#include "tests/e2e/child_process.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
-using vorn::e2e::PtyGame;
+using vorn::e2e::PtyProcess;
 
 template <typename T>
 T median(std::vector<T> values) {
@@ -32,16 +33,41 @@ T median(std::vector<T> values) {
     return values[values.size() / 2];
 }
 
+// The terminal the figures are taken in, and the audio driver `driver` ("" for SDL's choice).
+std::vector<std::string> environment(const std::string& driver = "dummy") {
+    std::vector<std::string> settings = {"TERM=xterm-256color", "LANG=C.UTF-8"};
+    settings.push_back(driver.empty() ? "SDL_AUDIODRIVER" : "SDL_AUDIODRIVER=" + driver);
+    if (driver == "disk") settings.push_back("SDL_DISKAUDIOFILE=/dev/null");
+    return settings;
+}
+
+void expect(PtyProcess& game, const std::string& text) {
+    if (!game.wait_for(text, 60s)) throw std::runtime_error("never saw " + text);
+}
+
 // Walks from the first question to the map.
-void to_the_map(const PtyGame& game) {
-    game.wait_for("Would You Like Color?", 60s);
-    game.write_keys("N\r");
-    game.wait_for("Credits?", 60s);
-    game.write_keys("N\r");
-    game.wait_for("Game We Go.", 60s);
-    game.write_keys("n\r");
-    game.wait_for("(Q)uit.", 60s);
+void to_the_map(PtyProcess& game) {
+    expect(game, "Would You Like Color?");
+    game.write("N\r");
+    expect(game, "Credits?");
+    game.write("N\r");
+    expect(game, "Game We Go.");
+    game.write("n\r");
+    expect(game, "(Q)uit.");
     game.drain(200ms);
+}
+
+// Where `name` is found on the PATH; empty when it is not.
+std::string on_path(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string folders = path != nullptr ? path : "";
+    for (std::size_t start = 0; start <= folders.size();) {
+        const std::size_t end = std::min(folders.find(':', start), folders.size());
+        const std::string candidate = folders.substr(start, end - start) + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+        start = end + 1;
+    }
+    return {};
 }
 
 // Milliseconds from the start of the program to its first byte on the terminal, median of
@@ -49,10 +75,8 @@ void to_the_map(const PtyGame& game) {
 double first_frame_ms(const char* binary, const std::string& driver, int runs) {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
-        std::map<std::string, std::string> extra = {{"SDL_AUDIODRIVER", driver}};
-        if (driver == "disk") extra["SDL_DISKAUDIOFILE"] = "/dev/null";
-        PtyGame game(binary, extra);
-        const auto first = game.first_byte();
+        PtyProcess game({binary}, environment(driver));
+        const auto first = game.first_output();
         times.push_back(std::chrono::duration<double, std::milli>(first - game.started()).count());
         kill(game.pid(), SIGTERM);
         game.drain(100ms);
@@ -147,22 +171,22 @@ void print_frames(const char* what, const Frames& frames) {
 }
 
 // The game under strace at `rows` x `columns`: the title, then (at 80 x 25) 20 map steps.
-void traced(const char* binary, int rows, int columns) {
+void traced(const std::string& strace, const char* binary, int rows, int columns) {
     char pattern[] = "/tmp/vorn-trace-XXXXXX";
     const int fd = mkstemp(pattern);
     close(fd);
     const std::string log = pattern;
     {
-        PtyGame game({"strace", "-f", "-y", "-qq", "-o", log, binary},
-                     {{"SDL_AUDIODRIVER", "dummy"}}, rows, columns);
+        PtyProcess game({strace, "-f", "-y", "-qq", "-o", log, binary}, environment(), rows,
+                        columns);
         if (rows == 25) {
             to_the_map(game);
             for (int i = 0; i < 20; ++i) {
-                game.write_keys(i % 2 == 0 ? "s" : "n");
+                game.write(i % 2 == 0 ? "s" : "n");
                 game.drain(100ms);
             }
         } else {
-            game.wait_for("Would You Like Color?", 60s);
+            expect(game, "Would You Like Color?");
             game.drain(200ms);
         }
         kill(game.pid(), SIGTERM);
@@ -199,23 +223,23 @@ int main(int argc, char** argv) {
     std::vector<std::size_t> step_bytes;
     std::size_t repaint_bytes = 0;
     {
-        PtyGame game(binary);
-        game.wait_for("Would You Like Color?");
+        PtyProcess game({binary}, environment(""));
+        expect(game, "Would You Like Color?");
         game.drain(200ms);
         at_question = vorn::bench::idle_cpu_percent(game.pid(), 10s);
-        game.write_keys("N\r");
-        game.wait_for("Credits?");
-        game.write_keys("N\r");
-        game.wait_for("Game We Go.");
-        game.write_keys("n\r");
-        game.wait_for("(Q)uit.");
+        game.write("N\r");
+        expect(game, "Credits?");
+        game.write("N\r");
+        expect(game, "Game We Go.");
+        game.write("n\r");
+        expect(game, "(Q)uit.");
         game.drain(200ms);
         at_key_wait = vorn::bench::idle_cpu_percent(game.pid(), 10s);
 
         // Steps south and north again, so every step stays on the desert.
         for (int i = 0; i < 100; ++i) {
             const auto sent = Clock::now();
-            game.write_keys(i % 2 == 0 ? "s" : "n");
+            game.write(i % 2 == 0 ? "s" : "n");
             const auto [bytes, last] = game.drain(40ms);
             latencies_ms.push_back(std::chrono::duration<double, std::milli>(last - sent).count());
             step_bytes.push_back(bytes.size());
@@ -239,11 +263,12 @@ int main(int argc, char** argv) {
         std::printf("| start to first frame, audio driver %s, median of 11 | %.1f ms |\n",
                     *driver != '\0' ? driver : "SDL's choice", first_frame_ms(binary, driver, 11));
     }
-    if (std::system("command -v strace >/dev/null") != 0) {
+    const std::string strace = on_path("strace");
+    if (strace.empty()) {
         std::printf("| writes per frame | not measured: strace is not installed |\n");
         return 0;
     }
     for (const auto& [rows, columns] : {std::pair{25, 80}, std::pair{100, 320}})
-        traced(binary, rows, columns);
+        traced(strace, binary, rows, columns);
     return 0;
 }

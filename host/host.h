@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <stdexcept>
+#include <string>
 
 #include "host/display.h"
 
@@ -25,16 +26,26 @@ class Shutdown : public std::runtime_error {
         shutdown.signal_number_ = signal_number;
         return shutdown;
     }
+    // A run that ends with one line for the player on stderr, such as the place where a replayed
+    // recording stopped fitting the game.
+    static Shutdown reporting(int status, std::string report) {
+        Shutdown shutdown(status);
+        shutdown.report_ = std::move(report);
+        return shutdown;
+    }
     int status() const { return status_; }
     // True after a hangup: nothing more may be written to the display.
     bool display_lost() const { return display_lost_; }
     // The signal that ended the run, or 0.
     int signal_number() const { return signal_number_; }
+    // Shown after the display is handed back; empty when there is nothing to say.
+    const std::string& report() const { return report_; }
 
   private:
     int status_;
     bool display_lost_;
     int signal_number_ = 0;
+    std::string report_;
 };
 
 // A host cannot run the game here; the message says why, in one line.

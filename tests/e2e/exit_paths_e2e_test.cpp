@@ -10,7 +10,7 @@
 #include <tuple>
 #include <vector>
 
-#include "pty_game.h"
+#include "child_process.h"
 #include "terminal_game.h"
 
 namespace vorn::e2e {
@@ -113,14 +113,15 @@ INSTANTIATE_TEST_SUITE_P(
 // After a hangup not one byte more reaches the terminal: neither the sequences that leave the
 // full screen nor what libraries wrote to standard error meanwhile.
 TEST(TerminalHangup, NothingMoreIsWritten) {
-    PtyGame game(VORN_BINARY, {{"SDL_AUDIODRIVER", "dummy"}});
-    game.wait_for("Would You Like Color?");
+    PtyProcess game({VORN_BINARY},
+                    {"TERM=xterm-256color", "LANG=C.UTF-8", "SDL_AUDIODRIVER=dummy"});
+    ASSERT_TRUE(game.wait_for("Would You Like Color?")) << game.output();
     game.drain(std::chrono::milliseconds(200));
+    const std::size_t before = game.output().size();
     kill(game.pid(), SIGHUP);
-    const std::string after = game.drain(std::chrono::milliseconds(1000)).first;
-    const int status = game.wait_status();
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << status;
-    EXPECT_EQ(after, "");
+    EXPECT_EQ(game.wait_exit(), 128 + SIGHUP);
+    EXPECT_EQ(game.killed_by(), SIGHUP);
+    EXPECT_EQ(game.output().substr(before), "");
 }
 
 // Every other signal whose default action ends a process: the asynchronous ones end the run

@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "pty_game.h"
+#include "child_process.h"
 #include "terminal_game.h"
 
 namespace vorn::e2e {
@@ -284,9 +284,12 @@ TEST_F(TerminalGame, PastedEscapeSequencesNeverReachTheTerminal) {
 TEST(TerminalScreen, TheScrollRegionSpansTheTerminal) {
     for (const int rows : {25, 30}) {
         SCOPED_TRACE(rows);
-        PtyGame game(VORN_BINARY, {{"SDL_AUDIODRIVER", "dummy"}}, rows, 80);
+        PtyProcess game({VORN_BINARY},
+                        {"TERM=xterm-256color", "LANG=C.UTF-8", "SDL_AUDIODRIVER=dummy"}, rows, 80);
         // The first frame, up to the title's first pause.
-        const std::string start = game.drain(std::chrono::milliseconds(500)).first;
+        game.first_output();
+        game.drain(std::chrono::milliseconds(500));
+        const std::string start = game.output();
         kill(game.pid(), SIGTERM);
         const std::regex region("\x1b\\[(\\d+);(\\d+)r");
         std::smatch first;
