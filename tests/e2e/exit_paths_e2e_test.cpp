@@ -163,9 +163,10 @@ TEST_F(TerminalGame, SignalFloodsStillGiveTheTerminalBackFirst) {
     }
 }
 
-// A standard descriptor that the game is started without is /dev/null to it: without standard
-// error it plays (and Ctrl-C still ends it), without a terminal on standard input or output it
-// refuses in one line. Nothing internal ever takes one of those numbers.
+// A standard descriptor that the game is started without is /dev/null to it, and nothing internal
+// ever takes one of those numbers: without standard error it plays in the terminal (and Ctrl-C
+// still ends it); without standard output it plays in plain mode into /dev/null, and Ctrl-C ends
+// that too; without standard input it plays in plain mode, whose input ends at once.
 TEST_F(TerminalGame, ClosedStandardDescriptorsAreNullDevices) {
     start(80, 25, "exec 2>&-");
     to_the_map();
@@ -174,19 +175,19 @@ TEST_F(TerminalGame, ClosedStandardDescriptorsAreNullDevices) {
     EXPECT_EQ(killed_by(), SIGINT);
     expect_terminal_given_back();
     expect_nothing_stray();
-    for (const char* setup : {"exec 0<&-", "exec 1>&-", "exec 0<&- 1>&- 2>&-"}) {
-        SCOPED_TRACE(setup);
-        start(80, 25, setup);
-        EXPECT_EQ(exit_status(), 1);
-        EXPECT_EQ(killed_by(), 0);
-        const std::string screen = tmux().screen();
-        if (std::string(setup).find("2>&-") == std::string::npos) {
-            EXPECT_NE(screen.find("vorn: standard input and output must be a terminal"),
-                      std::string::npos)
-                << screen;
-        }
-        EXPECT_EQ(read_file(dir_ / "before"), read_file(dir_ / "after"));
-    }
+
+    start(80, 25, "exec 1>&-");
+    ASSERT_TRUE(tmux().wait_for_text("playing in plain mode")) << tmux().screen();
+    tmux().send("C-c");
+    EXPECT_EQ(killed_by(), SIGINT);
+    EXPECT_EQ(read_file(dir_ / "before"), read_file(dir_ / "after"));
+
+    start(80, 25, "exec 0<&-");
+    EXPECT_EQ(exit_status(), 3);
+    EXPECT_EQ(killed_by(), 0);
+    EXPECT_NE(tmux().screen().find("vorn: the input ended before the game did"), std::string::npos)
+        << tmux().screen();
+    EXPECT_EQ(read_file(dir_ / "before"), read_file(dir_ / "after"));
 }
 
 // With few descriptors left, starting fails at one step or another: each failure is one line and
