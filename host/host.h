@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -52,6 +54,10 @@ class Shutdown : public std::runtime_error {
 class StartError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
+    // `what` failed in the system call just made, for the reason errno gives.
+    static StartError from_errno(const std::string& what) {
+        return StartError(what + ": " + std::strerror(errno));
+    }
 };
 
 // The platform as the game sees it. Every member is called by the game thread only, except

@@ -1,8 +1,6 @@
 #include "host/signal_pipe.h"
 
 #include <cerrno>
-#include <cstring>
-#include <string>
 #include <utility>
 
 #include <fcntl.h>
@@ -29,7 +27,7 @@ extern "C" void on_caught(int signal_number) {
 SignalPipe::SignalPipe(std::vector<int> signals)
     : signals_(std::move(signals)), previous_(signals_.size()) {
     if (pipe2(pipe_fds, O_NONBLOCK | O_CLOEXEC) != 0)
-        throw StartError(std::string("cannot make the signal pipe: ") + std::strerror(errno));
+        throw StartError::from_errno("cannot make the signal pipe");
     struct sigaction action {};
     action.sa_handler = on_caught;
     sigemptyset(&action.sa_mask);

@@ -56,10 +56,6 @@ std::string terminfo_string(const char* name) {
     return value;
 }
 
-std::string failure(const char* what) {
-    return std::string(what) + ": " + std::strerror(errno);
-}
-
 // The terminal's modes while the game runs: keys come one by one as typed and are not echoed,
 // Ctrl-S and Ctrl-Q are keys like the others (no flow control), Ctrl-C and Ctrl-Z stay signals,
 // and output goes out untranslated, since curses places the cursor itself.
@@ -164,7 +160,7 @@ struct TerminalHost::State {
 TerminalHost::State::State() {
     check_terminal();
     if (tcgetattr(STDIN_FILENO, &shell_modes) != 0)
-        throw StartError(failure("cannot read the terminal's modes"));
+        throw StartError::from_errno("cannot read the terminal's modes");
     game_modes = game_modes_of(shell_modes);
     const std::string leave =
         terminfo_string("sgr0") + terminfo_string("cnorm") + terminfo_string("rmcup");
@@ -172,7 +168,7 @@ TerminalHost::State::State() {
     // The check's terminal description is done with; newterm reads its own.
     del_curterm(cur_term);
     wake.emplace(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
-    if (wake->get() < 0) throw StartError(failure("cannot make the wake-up descriptor"));
+    if (wake->get() < 0) throw StartError::from_errno("cannot make the wake-up descriptor");
     unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 
     // Curses writes into the frame buffer and never touches the terminal's modes: those are
@@ -199,7 +195,7 @@ TerminalHost::State::State() {
     output.drop();
     erase();
     if (tcsetattr(STDIN_FILENO, TCSANOW, &game_modes) != 0)
-        throw StartError(failure("cannot set the terminal's modes"));
+        throw StartError::from_errno("cannot set the terminal's modes");
 }
 
 TerminalHost::State::~State() {

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstring>
 #include <string>
 
 #include "host/host.h"
@@ -42,20 +41,16 @@ int open_own_terminal(int terminal) {
     return -1;
 }
 
-std::string failure(const char* what) {
-    return std::string(what) + ": " + std::strerror(errno);
-}
-
 }  // namespace
 
 TerminalOutput::TerminalOutput(int terminal) {
     memory_fd_ = memfd_create("vorn-frame", MFD_CLOEXEC);
-    if (memory_fd_ < 0) throw StartError(failure("cannot make the frame buffer"));
+    if (memory_fd_ < 0) throw StartError::from_errno("cannot make the frame buffer");
     stream_ = fdopen(memory_fd_, "w");
     if (stream_ == nullptr) {
-        const std::string why = failure("cannot make the frame buffer");
+        const StartError error = StartError::from_errno("cannot make the frame buffer");
         close(memory_fd_);
-        throw StartError(why);
+        throw error;
     }
     terminal_fd_ = open_own_terminal(terminal);
     if (terminal_fd_ < 0) {
@@ -64,9 +59,9 @@ TerminalOutput::TerminalOutput(int terminal) {
         terminal_blocks_ = true;
     }
     if (terminal_fd_ < 0) {
-        const std::string why = failure("cannot write to the terminal");
+        const StartError error = StartError::from_errno("cannot write to the terminal");
         std::fclose(stream_);
-        throw StartError(why);
+        throw error;
     }
 }
 
