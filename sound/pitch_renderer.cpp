@@ -7,7 +7,8 @@ namespace vorn::sound {
 PitchRenderer::PitchRenderer(int sample_rate)
     : rate_(static_cast<std::uint32_t>(sample_rate)), wave_(sample_rate) {}
 
-void PitchRenderer::anchor(std::uint64_t tick) noexcept {
+void PitchRenderer::anchor(std::uint64_t tick, std::uint64_t keep_within) noexcept {
+    if (anchored_ && tick >= tick_ && tick - tick_ <= keep_within) return;
     anchored_ = true;
     anchor_tick_ = tick;
     anchor_sample_ = sample_;

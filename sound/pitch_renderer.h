@@ -20,8 +20,10 @@ class PitchRenderer {
 
     explicit PitchRenderer(int sample_rate);
 
-    // Fast tick `tick` starts at the next sample. Changes still pending stay.
-    void anchor(std::uint64_t tick) noexcept;
+    // Fast tick `tick` starts at the next sample; or, when it lies at most `keep_within` ticks
+    // ahead in the present count, where that count puts it, so that a sound that follows closely
+    // keeps its place. Changes still pending stay.
+    void anchor(std::uint64_t tick, std::uint64_t keep_within = 0) noexcept;
     // The pitch becomes `divisor` at the start of fast tick `tick`. Stamps come in order; a
     // change whose tick has passed takes effect at the next tick. False, changing nothing,
     // when `capacity` changes are pending.
