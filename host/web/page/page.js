@@ -70,12 +70,15 @@
   if (window.ResizeObserver) {
     const observer = new ResizeObserver((entries) => {
       const entry = entries[entries.length - 1];
-      if (entry.devicePixelContentBoxSize) {
-        const box = entry.devicePixelContentBoxSize[0];
+      const width = Math.round(entry.contentRect.width * devicePixelRatio);
+      const height = Math.round(entry.contentRect.height * devicePixelRatio);
+      // The exact device pixels, where the browser knows them; a zoom that is only emulated
+      // reports them unscaled, and is taken from devicePixelRatio instead.
+      const box = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
+      if (box && Math.abs(box.inlineSize - width) <= 1 && Math.abs(box.blockSize - height) <= 1) {
         setCanvasSize(box.inlineSize, box.blockSize);
       } else {
-        setCanvasSize(Math.round(entry.contentRect.width * devicePixelRatio),
-                      Math.round(entry.contentRect.height * devicePixelRatio));
+        setCanvasSize(width, height);
       }
     });
     try {
