@@ -1,5 +1,5 @@
 # The two commands of the README. Both check the Debian packages first.
-.PHONY: run test test-quick build deps
+.PHONY: run test test-quick build deps web serve
 
 deps:
 	@scripts/ensure-deps.sh
@@ -18,3 +18,13 @@ test: deps
 # Only the default build's tests.
 test-quick: deps
 	@QUICK=1 scripts/run-tests.sh
+
+# The game in a web page: build/web/ holds the page and the files it loads.
+web: deps
+	@cmake --preset web >/dev/null
+	@cmake --build --preset web
+
+# Serves build/web/ on 127.0.0.1, port $(PORT).
+PORT ?= 8000
+serve: web
+	@node scripts/static-server.mjs build/web $(PORT)

@@ -8,6 +8,7 @@ packages=(
     libncurses-dev libsdl2-dev libx11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     tmux xvfb clang libclang-rt-14-dev
+    emscripten chromium
 )
 
 missing=()
@@ -16,6 +17,8 @@ for package in "${packages[@]}"; do
         missing+=("$package")
     fi
 done
+# The browser tests' driver comes from npm; a node of the machine's own may bring npm along.
+command -v npm >/dev/null || missing+=(npm)
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then

@@ -4,7 +4,8 @@
 #   2. the sound and host tests under ThreadSanitizer;
 #   3. the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer;
 #   4. the terminal program built without SDL2, GoogleTest and Google Benchmark, played once;
-#   5. the whole suite of the default build, last, so its summary closes the run.
+#   5. the web build in headless chromium;
+#   6. the whole suite of the default build, last, so its summary closes the run.
 # QUICK=1 runs only the last stage.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -46,6 +47,13 @@ if [ "${QUICK:-0}" != 1 ]; then
     stage "without SDL2, GoogleTest and Google Benchmark: the terminal program plays"
     build minimal
     tests/play_to_farewell.sh build-minimal/vorn
+
+    stage "the web page in headless chromium"
+    build web
+    cmake --preset default >/dev/null
+    cmake --build --preset default --target web_reference
+    (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+    node --test tests/web/browser_test.mjs
 fi
 
 stage "default build: every test"
