@@ -98,9 +98,9 @@ test('the page starts the game by itself and shows the title picture pixel for p
 test('nothing runs while the game waits for a key', async () => {
   // Past the overlay's fading, which the page's load started.
   await new Promise((done) => setTimeout(done, 3200));
-  const before = await page.evaluate(() => ({ ...window.vornProbe, chunks: 0 }));
+  const before = await page.evaluate(() => ({ ...window.vornProbe, chunks: 0, context: 0 }));
   await new Promise((done) => setTimeout(done, 1500));
-  const after = await page.evaluate(() => ({ ...window.vornProbe, chunks: 0 }));
+  const after = await page.evaluate(() => ({ ...window.vornProbe, chunks: 0, context: 0 }));
   assert.equal(after.timers - before.timers, 0, 'timers set while waiting');
   assert.equal(after.frames - before.frames, 0, 'animation frames asked for while waiting');
   assert.equal(after.draws.length, before.draws.length, 'draws while waiting');
@@ -139,6 +139,8 @@ test("the worklet plays the castle's warble sample for sample as the native rend
     if (Math.abs(got[i] - want[i]) > 1e-6)
       assert.fail(`sample ${i} of the warble at ${rate} Hz is ${got[i]}, not ${want[i]}`);
   }
+  // With nothing left to play the audio context rests.
+  assert.equal(await page.evaluate(() => window.vornProbe.context.state), 'suspended');
   await expectCanvas(page, reference.frame('wait-8'), 'the question after the warble');
 });
 

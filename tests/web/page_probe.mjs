@@ -26,6 +26,7 @@ export function installProbes() {
       const source = this;
       const context = this.context;
       probe.rate = context.sampleRate;
+      probe.context = context;
       const url = URL.createObjectURL(new Blob([tapSource], { type: 'text/javascript' }));
       context.audioWorklet.addModule(url).then(() => {
         const tap = new AudioWorkletNode(context, 'vorn-probe-tap', {

@@ -17,8 +17,8 @@
   const pressFullscreen = -2;
   const enterKey = 13 | (28 << 8);
   const backspaceKey = 8 | (14 << 8);
-  // The field keeps this one character, so that an on-screen keyboard always has something to
-  // delete and sends Backspace.
+  // The field keeps this one character, selected: an on-screen keyboard always has something
+  // to delete and sends Backspace, and with no caret nothing blinks while the player thinks.
   const sentinel = ' ';
   const overlaySeconds = 3;
 
@@ -236,8 +236,8 @@
   }
 
   function resetField() {
-    field.value = sentinel;
-    field.setSelectionRange(sentinel.length, sentinel.length);
+    if (field.value !== sentinel) field.value = sentinel;
+    field.setSelectionRange(0, sentinel.length);
   }
 
   addEventListener('keydown', (event) => {
@@ -290,11 +290,16 @@
   // composition) is typed, and the field is emptied again.
   field.addEventListener('input', (event) => {
     if (event.isComposing) return;
-    const text = field.value.startsWith(sentinel) ? field.value.slice(sentinel.length) : field.value;
-    if (field.value.length < sentinel.length) pushKey(backspaceKey);
-    else typeText(text);
+    const value = field.value;
+    if (value.length === 0) pushKey(backspaceKey);
+    else typeText(value.startsWith(sentinel) ? value.slice(sentinel.length) : value);
     resetField();
   });
+  // A tap or a click may leave a caret in the field; the sentinel is selected again.
+  document.addEventListener('selectionchange', () => {
+    if (document.activeElement === field && field.selectionStart === field.selectionEnd) resetField();
+  });
+  field.addEventListener('focus', resetField);
   field.addEventListener('paste', (event) => {
     event.preventDefault();
     typeText(event.clipboardData ? event.clipboardData.getData('text/plain') : '');
