@@ -53,7 +53,7 @@ if [ "${QUICK:-0}" != 1 ]; then
     cmake --preset default >/dev/null
     cmake --build --preset default --target web_reference
     (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
-    node --test tests/web/browser_test.mjs
+    node --test tests/web/transcripts_test.mjs tests/web/browser_test.mjs
 fi
 
 stage "default build: every test"
