@@ -106,6 +106,13 @@ test('nothing runs while the game waits for a key', async () => {
   assert.equal(after.draws.length, before.draws.length, 'draws while waiting');
 });
 
+test('the overlay shows when the mouse moves and fades by itself', async () => {
+  await page.mouse.move(400, 300);
+  await page.mouse.move(420, 320);
+  assert.ok(await page.$eval('#overlay', (overlay) => overlay.classList.contains('shown')));
+  await page.waitForFunction(() => !document.getElementById('overlay').classList.contains('shown'), { timeout: 5000 });
+});
+
 test('typed, edited, inserted and pasted answers and single keys play the game to the castle', async () => {
   for (let i = 0; i < 7; ++i) {
     await give(steps[i]);
@@ -175,6 +182,23 @@ test('after the farewell the page keeps the last screen and offers to play again
   await page.keyboard.press('Enter');
   await page.waitForNavigation({ timeout: 5000 });
   await expectCanvas(page, reference.frame('title'), 'the title of a new game');
+});
+
+test('without WebAssembly, or without AudioWorklet, the page says so', async () => {
+  const bare = await browser.newPage();
+  await bare.evaluateOnNewDocument(() => delete globalThis.WebAssembly);
+  await bare.goto(address);
+  const text = await bare.$eval('#message', (message) => (message.hidden ? '' : message.textContent));
+  assert.match(text, /needs WebAssembly/);
+  await bare.close();
+
+  const silent = await browser.newPage();
+  await silent.evaluateOnNewDocument(() => delete globalThis.AudioWorkletNode);
+  await silent.goto(address);
+  await silent.keyboard.press('Enter');
+  await silent.waitForFunction(() => !document.getElementById('notice').hidden, { timeout: 5000 });
+  assert.match(await silent.$eval('#notice', (notice) => notice.textContent), /Sound is not available/);
+  await silent.close();
 });
 
 test('the page loads with no error, warning or failed request', () => {
