@@ -21,7 +21,7 @@ const tool = process.env.VORN_WEB_REFERENCE || resolve(root, 'build/web_referenc
 // wait, as the reference tool takes them, and how the test gives them to the page.
 const steps = [
   { keys: 'N\r', how: 'edited' },      // colour question: "Nx", Left arrow, Enter
-  { keys: 'N\r', how: 'inserted' },    // credits question: text inserted, as an on-screen keyboard does
+  { keys: 'N\r', how: 'inserted' },    // credits question: composed and inserted, as an input method does
   { keys: 'n\r', how: 'pasted' },      // welcome question: pasted with its line break
   { keys: 'e', how: 'typed' },
   { keys: 'e', how: 'typed' },
@@ -47,8 +47,11 @@ async function give(step) {
     await keyboard.press('ArrowLeft');
     await keyboard.press('Enter');
   } else if (step.how === 'inserted') {
+    // Composed first, as an input method or a dead key composes, then committed.
+    const text = step.keys.replace('\r', '');
     const session = await page.createCDPSession();
-    await session.send('Input.insertText', { text: step.keys.replace('\r', '') });
+    await session.send('Input.imeSetComposition', { text, selectionStart: text.length, selectionEnd: text.length });
+    await session.send('Input.insertText', { text });
     await session.detach();
     await keyboard.press('Enter');
   } else if (step.how === 'pasted') {

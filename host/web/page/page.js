@@ -295,6 +295,12 @@
     else typeText(value.startsWith(sentinel) ? value.slice(sentinel.length) : value);
     resetField();
   });
+  // A composition (a dead key, an input method) ends with its text in the field.
+  field.addEventListener('compositionend', () => {
+    const value = field.value;
+    typeText(value.startsWith(sentinel) ? value.slice(sentinel.length) : value);
+    resetField();
+  });
   // A tap or a click may leave a caret in the field; the sentinel is selected again.
   document.addEventListener('selectionchange', () => {
     if (document.activeElement === field && field.selectionStart === field.selectionEnd) resetField();
