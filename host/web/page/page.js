@@ -186,18 +186,26 @@
     usable() {
       return this.ready && this.context.state !== 'closed';
     },
+    resting: false,
     setActive(active) {
       this.active = active;
-      if (active && this.ready && this.context.state === 'suspended') this.context.resume().catch(() => {});
+      if (!this.ready) return;
+      if (active && this.context.state === 'suspended') this.context.resume().catch(() => {});
+      if (!active && this.resting) this.rest();
+    },
+    // With nothing left to play the context rests, so that no audio thread runs meanwhile.
+    rest() {
+      if (this.context.state === 'running') this.context.suspend().catch(() => {});
     },
     send(anchor, epoch, changes) {
       this.node.port.postMessage({ anchor, epoch, changes }, [changes.buffer]);
+      this.resting = false;
     },
     report(data) {
       this.epoch = data.epoch;
       this.tick = data.tick;
-      // With nothing left to play the context rests, so that no audio thread runs meanwhile.
-      if (data.rest && !this.active && this.context.state === 'running') this.context.suspend().catch(() => {});
+      this.resting = data.rest;
+      if (this.resting && !this.active) this.rest();
       wake();
     },
     reported(epoch) {
