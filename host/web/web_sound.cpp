@@ -45,10 +45,13 @@ std::uint64_t WebSound::due(WebHost::Clock::time_point now) {
             reached_ = static_cast<std::uint64_t>(reported);
             moved_at_ = now;
         } else if (now - moved_at_ > stalled_after) {
-            // The context stopped, or never ran: keep the timing by the page's clock instead.
+            // The context stopped, or never ran: keep the timing by the page's clock instead,
+            // and leave the worklet silent, should it run again before the next sound.
             timing_ = Timing::page;
             anchor_ = done_;
             started_ = now;
+            const double silence[] = {static_cast<double>(done_), sound::silent_divisor};
+            page::audio_send(-1.0, epoch_, silence);
         }
     }
     if (timing_ == Timing::worklet) return std::max(anchor_, reached_) + worklet_link::lead_ticks;

@@ -198,9 +198,19 @@ test('without WebAssembly, or without AudioWorklet, the page says so', async () 
   const silent = await browser.newPage();
   await silent.evaluateOnNewDocument(() => delete globalThis.AudioWorkletNode);
   await silent.goto(address);
-  await silent.keyboard.press('Enter');
+  await silent.keyboard.press('Shift');
   await silent.waitForFunction(() => !document.getElementById('notice').hidden, { timeout: 5000 });
   assert.match(await silent.$eval('#notice', (notice) => notice.textContent), /Sound is not available/);
+  // The sound's timing goes on by the page's clock: the warble's tones pass and the game asks on.
+  await expectCanvas(silent, reference.frame('wait-0'), 'the colour question, silently');
+  for (let i = 0; i < 8; ++i) {
+    for (const character of steps[i].keys) {
+      if (character === '\r') await silent.keyboard.press('Enter');
+      else await silent.keyboard.type(character);
+    }
+    await new Promise((done) => setTimeout(done, 150));
+  }
+  await expectCanvas(silent, reference.frame('wait-8'), 'the question after a silent warble');
   await silent.close();
 });
 
