@@ -9,8 +9,9 @@ import { join, resolve } from 'node:path';
 import { launch, serveSite } from '../tests/web/browser.mjs';
 import { installProbes } from '../tests/web/page_probe.mjs';
 import { makeReference } from '../tests/web/frames.mjs';
+import { fileURLToPath } from 'node:url';
 
-const root = resolve(import.meta.dirname, '..');
+const root = resolve(fileURLToPath(new URL('.', import.meta.url)), '..');
 const site = process.env.VORN_WEB_SITE || join(root, 'build/web');
 const tool = process.env.VORN_WEB_REFERENCE || join(root, 'build/web_reference');
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));

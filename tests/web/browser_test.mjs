@@ -12,8 +12,9 @@ import { resolve } from 'node:path';
 import { launch, serveSite } from './browser.mjs';
 import { installProbes } from './page_probe.mjs';
 import { expectCanvas, makeReference } from './frames.mjs';
+import { fileURLToPath } from 'node:url';
 
-const root = resolve(import.meta.dirname, '../..');
+const root = resolve(fileURLToPath(new URL('.', import.meta.url)), '../..');
 const site = process.env.VORN_WEB_SITE || resolve(root, 'build/web');
 const tool = process.env.VORN_WEB_REFERENCE || resolve(root, 'build/web_reference');
 

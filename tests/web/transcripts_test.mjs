@@ -7,8 +7,9 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
 
-const root = resolve(import.meta.dirname, '../..');
+const root = resolve(fileURLToPath(new URL('.', import.meta.url)), '../..');
 const program = process.env.VORN_WEB_TRANSCRIPTS || resolve(root, 'build-web/vorn_transcripts.js');
 
 test('the web build replays every golden transcript exactly', () => {
