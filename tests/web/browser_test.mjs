@@ -93,9 +93,14 @@ after(async () => {
   if (reference) reference.remove();
 });
 
-test('the page starts the game by itself and shows the title picture pixel for pixel', async () => {
+test('the page starts the game by itself and shows the title picture pixel for pixel, resized too', async () => {
   await page.goto(address);
   await expectCanvas(page, reference.frame('title'), 'the title picture');
+  // The first picture stays 1.5 s: resized meanwhile, the page draws it again at once, here at
+  // 5 x 6 device pixels a pixel.
+  await page.setViewport({ width: 1600, height: 1200, deviceScaleFactor: 1 });
+  await expectCanvas(page, reference.frame('title'), 'the title picture, resized', 1000);
+  await page.setViewport({ width: 1600, height: 1200, deviceScaleFactor: 2 });
   await expectCanvas(page, reference.frame('wait-0'), 'the colour question');
 });
 
