@@ -220,6 +220,25 @@ test('without WebAssembly, or without AudioWorklet, the page says so', async () 
   await silent.close();
 });
 
+test('a flood of pasted text is held to the bound of the key queue and the page goes on', async () => {
+  const bound = 4096;
+  const flood = makeReference(tool, ['x'.repeat(bound)], []);
+  try {
+    const pasted = await browser.newPage();
+    await pasted.goto(address);
+    await expectCanvas(pasted, reference.frame('wait-0'), 'the colour question');
+    await pasted.evaluate((text) => {
+      const data = new DataTransfer();
+      data.setData('text/plain', text);
+      document.getElementById('keys').dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+    }, 'x'.repeat(100 * bound));
+    await expectCanvas(pasted, flood.frame('wait-1'), 'the question with the first keys of the flood typed');
+    await pasted.close();
+  } finally {
+    flood.remove();
+  }
+});
+
 test('the page loads with no error, warning or failed request', () => {
   assert.deepEqual(problems, []);
 });

@@ -213,18 +213,24 @@
     },
   };
 
+  // Bounded as the game's own key queue is, so that a flood of pasted text cannot grow memory
+  // without end; keys beyond the bound are dropped. False when full.
+  const keysHeld = 4096;
   function pushKey(key) {
+    if (keys.length >= keysHeld) return false;
     keys.push(key);
     wake();
+    return true;
   }
 
   function typeText(text) {
     if (!game) return;
-    for (const line of text.split(/\r\n|\r|\n/).entries()) {
-      if (line[0] > 0) pushKey(enterKey);
-      for (const character of line[1]) {
+    const lines = text.split(/\r\n|\r|\n/);
+    for (let i = 0; i < lines.length; ++i) {
+      if (i > 0 && !pushKey(enterKey)) return;
+      for (const character of lines[i]) {
         const code = game._vorn_char(character.codePointAt(0));
-        if (code >= 0) pushKey(code);
+        if (code >= 0 && !pushKey(code)) return;
       }
     }
   }
