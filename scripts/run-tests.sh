@@ -61,8 +61,7 @@ stage "default build: every test" tests --preset default
 if [ "${QUICK:-0}" != 1 ]; then
     stage "web page: build" scripts/build.sh web
     stage "web page: test driver from npm" npm ci --prefix tests/web --no-audit --no-fund
-    stage "web page: transcripts in node, page in chromium" node_tests \
-        tests/web/transcripts_test.mjs tests/web/browser_test.mjs
+    stage "web page: transcripts in node, page in chromium" node_tests tests/web/*_test.mjs
 
     stage "Debian package: build" scripts/check-deb.sh package
     stage "Debian package: lintian" scripts/check-deb.sh lint

@@ -21,11 +21,16 @@ const types = {
 export function serve(folder, { port = 0, base = '/', log = null } = {}) {
   const root = resolve(folder);
   const server = createServer(async (request, response) => {
-    const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    let path = null;
+    try {
+      path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    } catch {
+      // a malformed address: 404
+    }
     let status = 404;
     let body = 'not found\n';
     let type = 'text/plain; charset=utf-8';
-    if (path.startsWith(base)) {
+    if (path !== null && path.startsWith(base)) {
       let file = normalize(join(root, path.slice(base.length)));
       if (file === root || file.startsWith(root + sep)) {
         try {
