@@ -15,6 +15,7 @@
 #include "console/key_queue.h"
 #include "host/frame/frame.h"
 #include "host/frame/placement.h"
+#include "host/frame/shown_frame.h"
 #include "host/local_time.h"
 #include "host/window/event_relay.h"
 #include "host/window/key_script.h"
@@ -140,11 +141,7 @@ struct WindowHost::State {
     std::optional<std::string> snapshot_path;
     Clock::time_point blink_start = Clock::now();
 
-    Frame frame;
-    bool shown_graphics = false;
-    std::uint64_t shown_revision = 0;
-    BlinkPhase shown_phase;
-    bool frame_made = false;
+    ShownFrame shown;
     bool window_stale = true;
 };
 
@@ -179,26 +176,14 @@ WindowHost::State::~State() {
 }
 
 Blinking WindowHost::State::draw(const Display& display) {
-    const Blinking parts = blinking_parts(display);
-    const BlinkPhase phase = visible_phase(blink_phase(Clock::now() - blink_start), parts);
-    const bool graphics = display.graphics != nullptr;
-    const std::uint64_t revision =
-        graphics ? display.graphics->picture().revision() : display.text.revision();
-    const bool changed = !frame_made || graphics != shown_graphics || revision != shown_revision ||
-                         phase != shown_phase;
-    if (changed) {
-        frame = render_display(display, phase);
-        frame_made = true;
-        shown_graphics = graphics;
-        shown_revision = revision;
-        shown_phase = phase;
-    }
+    const bool changed = shown.update(display, Clock::now() - blink_start);
     if (changed || window_stale) show();
-    return parts;
+    return shown.blinking();
 }
 
 void WindowHost::State::show() {
     window_stale = false;
+    const Frame& frame = shown.frame();
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(renderer.get(), &width, &height);
@@ -219,6 +204,7 @@ void WindowHost::State::show() {
 
 bool WindowHost::State::enlarge(const Placement& placement) {
     if (!targets) return false;
+    const Frame& frame = shown.frame();
     const int width = frame.width * placement.scale_x;
     const int height = frame.height * placement.scale_y;
     if (!enlarged || width != enlarged_width || height != enlarged_height) {
@@ -331,8 +317,8 @@ void WindowHost::State::toggle_fullscreen() {
 }
 
 void WindowHost::State::write_snapshot() {
-    if (!snapshot_path || !frame_made) return;
-    Frame image = frame;
+    if (!snapshot_path || !shown.made()) return;
+    Frame image = shown.frame();
     if (enlarged && SDL_SetRenderTarget(renderer.get(), enlarged.get()) == 0) {
         Frame read{enlarged_width, enlarged_height,
                    std::vector<Rgb>(static_cast<std::size_t>(enlarged_width * enlarged_height))};
