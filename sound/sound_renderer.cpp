@@ -76,6 +76,11 @@ float SoundRenderer::next_sample() noexcept {
 bool SoundRenderer::render(std::span<float> out) noexcept {
     bool changed = false;
     for (float& sample : out) {
+        // A stop is heard from the next sample on, not from the next tick.
+        if (generator_.take_stop()) {
+            changed = true;
+            set_pitch(generator_.divisor());
+        }
         while (sample_ == next_tick_sample_) {
             changed |= generator_.tick() != TickEvent::none;
             set_pitch(generator_.divisor());
