@@ -14,6 +14,7 @@ namespace {
 constexpr double highest_pitch = 20000.0;
 constexpr double ramp_seconds = 0.0005;
 constexpr double blocker_corner_hz = 10.0;
+constexpr float rest_level = 1.0f / 32768.0f;
 
 // The correction that turns a step of the naive square wave into a band-limited one, for a
 // step at phase 0 of a wave moving `dt` periods per sample.
@@ -90,6 +91,16 @@ bool SoundRenderer::render(std::span<float> out) noexcept {
         ++sample_;
     }
     return changed;
+}
+
+void SoundRenderer::render_fade_out(std::span<float> out) noexcept {
+    target_gain_ = 0.0f;
+    for (float& sample : out)
+        sample = next_sample();
+}
+
+bool SoundRenderer::at_rest() const noexcept {
+    return gain_ == 0.0f && target_gain_ == 0.0f && std::abs(blocker_out_) < rest_level;
 }
 
 }  // namespace vorn::sound
