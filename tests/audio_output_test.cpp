@@ -21,13 +21,19 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
-// The lines an AudioOutput reports.
-struct Reports {
-    std::vector<std::string> lines;
-    host::AudioOptions options(std::chrono::milliseconds rest_after = 2000ms) {
+// Music through an AudioOutput that rests after `rest_after`, with the lines it reports.
+struct Output {
+    ThreadHost host;
+    MusicPlayer music;
+    std::vector<std::string> reports;
+    host::AudioOutput audio;
+
+    explicit Output(std::chrono::milliseconds rest_after = 2000ms)
+        : audio(music.generator(), host, options(rest_after)) {}
+    host::AudioOptions options(std::chrono::milliseconds rest_after) {
         host::AudioOptions options;
         options.rest_after = rest_after;
-        options.report = [this](std::string_view line) { lines.emplace_back(line); };
+        options.report = [this](std::string_view line) { reports.emplace_back(line); };
         return options;
     }
 };
@@ -54,10 +60,10 @@ struct DiskAudio {
 
 // Plays `clock_ticks` of one tone and returns how long it took to sound, from the call to the
 // generator going idle.
-Clock::duration play_tone(MusicPlayer& music, ThreadHost& host, double clock_ticks) {
+Clock::duration play_tone(Output& out, double clock_ticks) {
     const auto start = Clock::now();
-    music.tone(1000, clock_ticks, host.waiter());
-    music.finish(host.waiter());
+    out.music.tone(1000, clock_ticks, out.host.waiter());
+    out.music.finish(out.host.waiter());
     return Clock::now() - start;
 }
 
@@ -78,61 +84,49 @@ bool becomes(const std::function<bool()>& condition, Clock::duration limit = 10s
 
 TEST(AudioOutput, DrivesMusicThroughTheDummyDevice) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ThreadHost host;
-    MusicPlayer music;
-    Reports reports;
-    host::AudioOutput audio(music.generator(), host, reports.options());
-    if (!audio.wait_for_device()) GTEST_SKIP() << "SDL has no dummy audio driver";
-    EXPECT_GT(audio.sample_rate(), 0);
-    music.play("t255 l64 ms cdefgab", host.waiter());
-    music.finish(host.waiter());
-    EXPECT_TRUE(music.generator().idle());
-    EXPECT_TRUE(reports.lines.empty());
+    Output out;
+    if (!out.audio.wait_for_device()) GTEST_SKIP() << "SDL has no dummy audio driver";
+    EXPECT_GT(out.audio.sample_rate(), 0);
+    out.music.play("t255 l64 ms cdefgab", out.host.waiter());
+    out.music.finish(out.host.waiter());
+    EXPECT_TRUE(out.music.generator().idle());
+    EXPECT_TRUE(out.reports.empty());
 }
 
 // After a rest the device closes; the next sound opens it again and lasts its full length by
 // the clock, however long the opening takes.
 TEST(AudioOutput, ClosesAtRestAndOpensAgainForTheNextSound) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ThreadHost host;
-    MusicPlayer music;
-    Reports reports;
-    host::AudioOutput audio(music.generator(), host, reports.options(100ms));
-    if (!audio.wait_for_device()) GTEST_SKIP() << "SDL has no dummy audio driver";
+    Output out(100ms);
+    if (!out.audio.wait_for_device()) GTEST_SKIP() << "SDL has no dummy audio driver";
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
-        ASSERT_TRUE(becomes([&] { return !audio.device_open(); })) << "the device never rested";
-        std::jthread watch([&] { EXPECT_TRUE(becomes([&] { return audio.device_open(); })); });
-        EXPECT_GE(play_tone(music, host, 10.0), least_length(10.0));
+        ASSERT_TRUE(becomes([&] { return !out.audio.device_open(); })) << "the device never rested";
+        std::jthread watch([&] { EXPECT_TRUE(becomes([&] { return out.audio.device_open(); })); });
+        EXPECT_GE(play_tone(out, 10.0), least_length(10.0));
     }
-    EXPECT_TRUE(reports.lines.empty());
+    EXPECT_TRUE(out.reports.empty());
 }
 
 TEST(AudioOutput, WithNoDeviceTheClockKeepsTimeAndOneLineSaysSo) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    ThreadHost host;
-    MusicPlayer music;
-    Reports reports;
-    host::AudioOutput audio(music.generator(), host, reports.options());
-    EXPECT_FALSE(audio.wait_for_device());
-    EXPECT_GE(play_tone(music, host, 2.0), least_length(2.0));
-    ASSERT_EQ(reports.lines.size(), 1u);
-    EXPECT_EQ(reports.lines[0].rfind("playing without sound: ", 0), 0u) << reports.lines[0];
-    EXPECT_EQ(reports.lines[0].find('\n'), std::string::npos);
+    Output out;
+    EXPECT_FALSE(out.audio.wait_for_device());
+    EXPECT_GE(play_tone(out, 2.0), least_length(2.0));
+    ASSERT_EQ(out.reports.size(), 1u);
+    EXPECT_EQ(out.reports[0].rfind("playing without sound: ", 0), 0u) << out.reports[0];
+    EXPECT_EQ(out.reports[0].find('\n'), std::string::npos);
 }
 
 TEST(AudioOutput, ADeviceThatWillNotOpenAgainLeavesTheClockKeepingTime) {
     const DiskAudio disk;
-    ThreadHost host;
-    MusicPlayer music;
-    Reports reports;
-    host::AudioOutput audio(music.generator(), host, reports.options(50ms));
-    ASSERT_TRUE(audio.wait_for_device());
-    ASSERT_TRUE(becomes([&] { return !audio.device_open(); }));
+    Output out(50ms);
+    ASSERT_TRUE(out.audio.wait_for_device());
+    ASSERT_TRUE(becomes([&] { return !out.audio.device_open(); }));
     fs::remove_all(disk.dir);
-    EXPECT_GE(play_tone(music, host, 5.0), least_length(5.0));
-    EXPECT_GE(play_tone(music, host, 1.0), least_length(1.0));
-    EXPECT_EQ(reports.lines.size(), 1u);
+    EXPECT_GE(play_tone(out, 5.0), least_length(5.0));
+    EXPECT_GE(play_tone(out, 1.0), least_length(1.0));
+    EXPECT_EQ(out.reports.size(), 1u);
 }
 
 // Ending the run in the middle of a tone lets the sound ring down before the device stops, so
@@ -140,12 +134,9 @@ TEST(AudioOutput, ADeviceThatWillNotOpenAgainLeavesTheClockKeepingTime) {
 TEST(AudioOutput, EndingMidToneRingsDownFirst) {
     const DiskAudio disk;
     {
-        ThreadHost host;
-        MusicPlayer music;
-        Reports reports;
-        host::AudioOutput audio(music.generator(), host, reports.options());
-        ASSERT_TRUE(audio.wait_for_device());
-        music.tone(900, 20.0, host.waiter());
+        Output out;
+        ASSERT_TRUE(out.audio.wait_for_device());
+        out.music.tone(900, 20.0, out.host.waiter());
         std::this_thread::sleep_for(200ms);
     }
     const std::vector<float> samples = disk.samples();
