@@ -1,0 +1,50 @@
+// The window host itself under SDL's offscreen video driver, fed events through SDL's queue.
+#include "host/window/window_host.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "console/key_queue.h"
+#include "console/text_screen.h"
+
+namespace vorn::host {
+namespace {
+
+SDL_Event full_screen_key() {
+    SDL_Event event{};
+    event.key.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = SDLK_F11;
+    return event;
+}
+
+bool full_screen() {
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    return window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+// A flood of full-screen presses queued before the close button: the end is seen first, and
+// none of the presses is carried out.
+TEST(WindowHost, AQueuedEndComesBeforeAFloodOfFullScreenPresses) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    WindowHost window;
+    console::TextScreen text;
+    console::KeyQueue keys;
+    const Display display{text};
+    window.present(display);
+    for (int i = 0; i < 51; ++i) {
+        SDL_Event press = full_screen_key();
+        SDL_PushEvent(&press);
+    }
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_THROW(window.wait_for_key(display, keys), Shutdown);
+    EXPECT_FALSE(full_screen());
+}
+
+}  // namespace
+}  // namespace vorn::host
