@@ -187,6 +187,9 @@ void AudioOutput::close_device() {
 
 void AudioOutput::give_up() {
     const std::string reason = sdl_reason();
+    // Some drivers keep a thread watching for devices while the audio subsystem runs.
+    if (audio_started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audio_started_ = false;
     {
         const std::lock_guard lock(lock_);
         state_ = State::silent;
