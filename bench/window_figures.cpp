@@ -1,14 +1,13 @@
 // Whole-process figures of the window program: the time from its start to the first frame on
 // the screen with no audio device, SDL's dummy driver and its disk driver; CPU while it waits
-// for the player (at a question and at the map's key wait); memory after the window is resized
-// to 20000 x 20000; and how soon SIGINT ends it behind a flood of full-screen presses. The X
+// for the player (at a question and at the map's key wait); and memory before and after the
+// window is resized to 20000 x 20000. The X
 // figures come from an Xvfb of the bench's own (Debian package xvfb); the same CPU figures
 // under SDL's offscreen driver follow for comparison.
 //
 //   build/window_figures [path/to/vorn-window]
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/keysym.h>
 
 #include <dirent.h>
 #include <poll.h>
@@ -110,18 +109,6 @@ class Game {
     }
 
     pid_t pid() const { return pid_; }
-    // The exit status, or -1 if the game has not ended within `limit`.
-    int wait_for_exit(std::chrono::milliseconds limit) {
-        for (const auto end = Clock::now() + limit; Clock::now() < end;) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(1ms);
-        }
-        return -1;
-    }
 
   private:
     fs::path dir_;
@@ -240,9 +227,14 @@ long status_kb(pid_t pid, const std::string& field) {
     return -1;
 }
 
-// The game waiting at its first question, in a window resized to 20000 x 20000: its peak
-// memory, in MB.
-double huge_window_peak_mb(const char* binary, const std::string& display_name) {
+struct Memory {
+    double at_question;  // peak memory at the first question, in MB
+    double resized;      // the peak after the window is resized to 20000 x 20000
+};
+
+// The game waiting at its first question, before and after its window is resized to
+// 20000 x 20000.
+Memory huge_window_peak_mb(const char* binary, const std::string& display_name) {
     const XConnection display = connect(display_name);
     const Window root = DefaultRootWindow(display.get());
     XSelectInput(display.get(), root, SubstructureNotifyMask);
@@ -251,43 +243,14 @@ double huge_window_peak_mb(const char* binary, const std::string& display_name) 
     Window window = game_window(display.get(), Clock::now());
     game.wait_for_question();
     window = latest_game_window(display.get(), window);
+    std::this_thread::sleep_for(1s);
+    Memory memory{};
+    memory.at_question = static_cast<double>(status_kb(game.pid(), "VmHWM")) / 1024.0;
     XResizeWindow(display.get(), window, 20000, 20000);
     XSync(display.get(), False);
     std::this_thread::sleep_for(3s);
-    return static_cast<double>(status_kb(game.pid(), "VmHWM")) / 1024.0;
-}
-
-// At the map's key wait, 30 F11 presses are sent at once and SIGINT right behind them: the time
-// until the game has ended, in milliseconds, or -1 when it did not end within 10 s.
-double exit_behind_presses_ms(const char* binary, const std::string& display_name) {
-    const XConnection display = connect(display_name);
-    const Window root = DefaultRootWindow(display.get());
-    XSelectInput(display.get(), root, SubstructureNotifyMask);
-    XSync(display.get(), False);
-    Game game(binary,
-              {"DISPLAY=" + display_name, "VORN_WINDOW_SCRIPT=N{Return}|N{Return}|n{Return}"});
-    Window window = game_window(display.get(), Clock::now());
-    game.wait_for_question();
-    std::this_thread::sleep_for(1s);
-    window = latest_game_window(display.get(), window);
-    XEvent press{};
-    press.xkey.type = KeyPress;
-    press.xkey.display = display.get();
-    press.xkey.window = window;
-    press.xkey.root = root;
-    press.xkey.same_screen = True;
-    press.xkey.keycode = XKeysymToKeycode(display.get(), XK_F11);
-    XEvent release = press;
-    release.xkey.type = KeyRelease;
-    for (int i = 0; i < 30; ++i) {
-        XSendEvent(display.get(), window, True, KeyPressMask, &press);
-        XSendEvent(display.get(), window, True, KeyReleaseMask, &release);
-    }
-    XSync(display.get(), False);
-    const auto start = Clock::now();
-    kill(game.pid(), SIGINT);
-    if (game.wait_for_exit(10s) < 0) return -1;
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    memory.resized = static_cast<double>(status_kb(game.pid(), "VmHWM")) / 1024.0;
+    return memory;
 }
 
 struct Idle {
@@ -329,10 +292,10 @@ int main(int argc, char** argv) {
     std::printf(
         "| CPU idle at the map's key wait, 10 s (X11, dummy audio) | %.3f %% of one core |\n",
         x11.key_wait);
-    std::printf("| peak memory, window resized to 20000 x 20000 | %.1f MB |\n",
-                huge_window_peak_mb(binary, xvfb.display()));
-    std::printf("| SIGINT behind 30 queued F11 presses to the end of the process | %.1f ms |\n",
-                exit_behind_presses_ms(binary, xvfb.display()));
+    const Memory memory = huge_window_peak_mb(binary, xvfb.display());
+    std::printf("| peak memory at the first question | %.1f MB |\n", memory.at_question);
+    std::printf("| peak memory, window then resized to 20000 x 20000 | %.1f MB |\n",
+                memory.resized);
     const Idle offscreen = idle_figures(binary, "SDL_VIDEODRIVER=offscreen");
     std::printf("| CPU idle at a question, 10 s (offscreen driver) | %.3f %% of one core |\n",
                 offscreen.question);

@@ -46,5 +46,29 @@ TEST(WindowHost, AQueuedEndComesBeforeAFloodOfFullScreenPresses) {
     EXPECT_FALSE(full_screen());
 }
 
+// However large the window is made, it is brought back within the displays, and with it the
+// buffers that follow its size.
+TEST(WindowHost, AHugeResizeIsBroughtBackWithinTheDisplays) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    WindowHost window;
+    console::TextScreen text;
+    console::KeyQueue keys;
+    const Display display{text};
+    window.present(display);
+    SDL_Rect bounds{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &bounds), 0);
+    SDL_SetWindowSize(SDL_GetWindowFromID(1), 20000, 20000);
+    SDL_Event typed{};
+    typed.text.type = SDL_TEXTINPUT;
+    typed.text.text[0] = 'a';
+    SDL_PushEvent(&typed);
+    window.wait_for_key(display, keys);
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(SDL_GetWindowFromID(1), &width, &height);
+    EXPECT_LE(width, std::max(bounds.w, 320));
+    EXPECT_LE(height, std::max(bounds.h, 240));
+}
+
 }  // namespace
 }  // namespace vorn::host

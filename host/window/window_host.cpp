@@ -91,6 +91,22 @@ int window_scale() {
     return std::clamp(fits, 1, 3);
 }
 
+// The smallest rectangle that holds every display.
+SDL_Rect all_displays() {
+    SDL_Rect all{};
+    const int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+        if (all.w == 0) {
+            all = bounds;
+        } else {
+            SDL_UnionRect(&all, &bounds, &all);
+        }
+    }
+    return all;
+}
+
 bool is_modifier(SDL_Keycode key) {
     switch (key) {
         case SDLK_LSHIFT:
@@ -160,6 +176,9 @@ struct WindowHost::State {
     void handle_queued(const SDL_Event& first, console::KeyQueue& keys);
     void handle(const SDL_Event& event, console::KeyQueue& keys);
     void toggle_fullscreen();
+    // Brings a window that has grown beyond all the displays together back within them: nothing
+    // could show more, and the renderer's buffers follow the window's size.
+    void keep_within_displays();
 
     SdlVideo video;
     EventRelay relay;
@@ -193,6 +212,9 @@ WindowHost::State::State() {
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window) throw StartError(sdl_error("cannot open a window"));
     SDL_SetWindowMinimumSize(window.get(), unit_width, unit_height);
+    const SDL_Rect largest = all_displays();
+    SDL_SetWindowMaximumSize(window.get(), std::max(largest.w, unit_width),
+                             std::max(largest.h, unit_height));
     renderer.reset(SDL_CreateRenderer(window.get(), -1, 0));
     if (!renderer) throw StartError(sdl_error("cannot draw in the window"));
     SDL_RendererInfo info{};
@@ -320,6 +342,9 @@ void WindowHost::State::handle(const SDL_Event& event, console::KeyQueue& keys) 
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    keep_within_displays();
+                    window_stale = true;
+                    break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
                 case SDL_WINDOWEVENT_DISPLAY_CHANGED:
@@ -350,6 +375,18 @@ void WindowHost::State::handle(const SDL_Event& event, console::KeyQueue& keys) 
     if (event.type == relay.event_type()) {
         if (const auto signal_number = relay.received()) throw Shutdown(128 + *signal_number);
     }
+}
+
+void WindowHost::State::keep_within_displays() {
+    const SDL_Rect largest = all_displays();
+    if (largest.w <= 0 || largest.h <= 0) return;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window.get(), &width, &height);
+    const int fit_width = std::min(width, std::max(largest.w, unit_width));
+    const int fit_height = std::min(height, std::max(largest.h, unit_height));
+    if (fit_width != width || fit_height != height)
+        SDL_SetWindowSize(window.get(), fit_width, fit_height);
 }
 
 void WindowHost::State::toggle_fullscreen() {
