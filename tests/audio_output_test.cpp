@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,7 +26,8 @@ namespace fs = std::filesystem;
 struct Output {
     ThreadHost host;
     MusicPlayer music;
-    std::vector<std::string> reports;
+    std::mutex mutex;
+    std::vector<std::string> lines;
     host::AudioOutput audio;
 
     explicit Output(std::chrono::milliseconds rest_after = 2000ms)
@@ -33,8 +35,16 @@ struct Output {
     host::AudioOptions options(std::chrono::milliseconds rest_after) {
         host::AudioOptions options;
         options.rest_after = rest_after;
-        options.report = [this](std::string_view line) { reports.emplace_back(line); };
+        options.report = [this](std::string_view line) {
+            const std::lock_guard lock(mutex);
+            lines.emplace_back(line);
+        };
         return options;
+    }
+    // The lines reported so far.
+    std::vector<std::string> reports() {
+        const std::lock_guard lock(mutex);
+        return lines;
     }
 };
 
@@ -90,7 +100,7 @@ TEST(AudioOutput, DrivesMusicThroughTheDummyDevice) {
     out.music.play("t255 l64 ms cdefgab", out.host.waiter());
     out.music.finish(out.host.waiter());
     EXPECT_TRUE(out.music.generator().idle());
-    EXPECT_TRUE(out.reports.empty());
+    EXPECT_TRUE(out.reports().empty());
 }
 
 // After a rest the device closes; the next sound opens it again and lasts its full length by
@@ -105,7 +115,7 @@ TEST(AudioOutput, ClosesAtRestAndOpensAgainForTheNextSound) {
         std::jthread watch([&] { EXPECT_TRUE(becomes([&] { return out.audio.device_open(); })); });
         EXPECT_GE(play_tone(out, 10.0), least_length(10.0));
     }
-    EXPECT_TRUE(out.reports.empty());
+    EXPECT_TRUE(out.reports().empty());
 }
 
 TEST(AudioOutput, WithNoDeviceTheClockKeepsTimeAndOneLineSaysSo) {
@@ -113,9 +123,9 @@ TEST(AudioOutput, WithNoDeviceTheClockKeepsTimeAndOneLineSaysSo) {
     Output out;
     EXPECT_FALSE(out.audio.wait_for_device());
     EXPECT_GE(play_tone(out, 2.0), least_length(2.0));
-    ASSERT_EQ(out.reports.size(), 1u);
-    EXPECT_EQ(out.reports[0].rfind("playing without sound: ", 0), 0u) << out.reports[0];
-    EXPECT_EQ(out.reports[0].find('\n'), std::string::npos);
+    ASSERT_EQ(out.reports().size(), 1u);
+    EXPECT_EQ(out.reports()[0].rfind("playing without sound: ", 0), 0u) << out.reports()[0];
+    EXPECT_EQ(out.reports()[0].find('\n'), std::string::npos);
 }
 
 TEST(AudioOutput, ADeviceThatWillNotOpenAgainLeavesTheClockKeepingTime) {
@@ -126,7 +136,7 @@ TEST(AudioOutput, ADeviceThatWillNotOpenAgainLeavesTheClockKeepingTime) {
     fs::remove_all(disk.dir);
     EXPECT_GE(play_tone(out, 5.0), least_length(5.0));
     EXPECT_GE(play_tone(out, 1.0), least_length(1.0));
-    EXPECT_EQ(out.reports.size(), 1u);
+    EXPECT_EQ(out.reports().size(), 1u);
 }
 
 // Ending the run in the middle of a tone lets the sound ring down before the device stops, so

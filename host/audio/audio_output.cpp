@@ -190,13 +190,11 @@ void AudioOutput::give_up() {
     // Some drivers keep a thread watching for devices while the audio subsystem runs.
     if (audio_started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     audio_started_ = false;
-    {
-        const std::lock_guard lock(lock_);
-        state_ = State::silent;
-        first_attempt_over_ = true;
-        changed_.notify_all();
-    }
     options_.report("playing without sound: " + reason);
+    const std::lock_guard lock(lock_);
+    state_ = State::silent;
+    first_attempt_over_ = true;
+    changed_.notify_all();
 }
 
 }  // namespace vorn::host

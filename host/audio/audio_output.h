@@ -24,8 +24,9 @@ struct AudioOptions {
     std::chrono::milliseconds rest_after{2000};
     // Lets through what the audio library writes to standard error while it looks for a device.
     bool library_messages = false;
-    // Told once, in one line, when the game goes on without sound because no device opened.
-    // Without it the line goes to standard error, after the program's name.
+    // Told once, in one line, when the game goes on without sound because no device opened; on
+    // the device's thread, before wait_for_device() returns. Without it the line goes to
+    // standard error, after the program's name.
     std::function<void(std::string_view)> report;
 };
 
