@@ -106,6 +106,12 @@ void AudioOutput::wake_ticks() noexcept {
 }
 
 void AudioOutput::keep(const std::stop_token& stop) {
+    keep_device(stop);
+    // SDL keeps what it needs per thread (its error text) until it is told that the thread ends.
+    SDL_TLSCleanup();
+}
+
+void AudioOutput::keep_device(const std::stop_token& stop) {
     if (!start_audio()) return give_up();
     for (;;) {
         if (!open_device()) return give_up();

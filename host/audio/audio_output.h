@@ -65,6 +65,7 @@ class AudioOutput : public SoundOutput, private sound::TickWaker {
     void wake_ticks() noexcept override;
     // The device's thread: opens, rests and reopens the device.
     void keep(const std::stop_token& stop);
+    void keep_device(const std::stop_token& stop);
     bool start_audio();
     bool open_device();
     // Waits until the output has been at rest for `rest_after`; false when asked to stop.
