@@ -165,7 +165,11 @@ bool AudioOutput::open_device() {
 bool AudioOutput::rest(std::unique_lock<std::mutex>& lock, const std::stop_token& stop) {
     std::uint64_t seen = sounding_buffers_.load(std::memory_order_relaxed);
     for (;;) {
-        changed_.wait_for(lock, stop, options_.rest_after, [] { return false; });
+        if (!options_.rest_after) {
+            changed_.wait(lock, stop, [] { return false; });
+            return false;
+        }
+        changed_.wait_for(lock, stop, *options_.rest_after, [] { return false; });
         if (stop.stop_requested()) return false;
         const std::uint64_t now = sounding_buffers_.load(std::memory_order_relaxed);
         if (now == seen && resting_.load(std::memory_order_acquire)) {

@@ -20,8 +20,8 @@ namespace vorn::host {
 
 struct AudioOptions {
     // With no sound for this long, the device is closed, so that no audio thread runs while the
-    // player thinks; the next sound opens it again.
-    std::chrono::milliseconds rest_after{2000};
+    // player thinks; the next sound opens it again. Empty: the device stays open.
+    std::optional<std::chrono::milliseconds> rest_after{std::chrono::milliseconds(2000)};
     // Lets through what the audio library writes to standard error while it looks for a device.
     bool library_messages = false;
     // Told once, in one line, when the game goes on without sound because no device opened; on
