@@ -1,20 +1,28 @@
-# The two commands of the README. Both check the Debian packages first.
-.PHONY: run test test-quick build deps
+# The README's commands. Each first checks the Debian packages it needs (scripts/deps/).
+MAKEFLAGS += --no-print-directory
+.PHONY: run build deb test test-quick
 
-deps:
-	@scripts/ensure-deps.sh
-
-build: deps
-	@cmake --preset default >/dev/null
-	@cmake --build --preset default
-
+# Plays the game in this terminal; builds only the two programs.
 run: build
 	@./build/vorn
 
-# Fuzzing, the sanitizer builds and the default build's tests.
-test: deps
+build:
+	@scripts/ensure-deps.sh play
+	@STAGE_LOG=build/build.log scripts/stage.sh "Building vorn and vorn-window" \
+		scripts/build.sh default programs
+
+# build/vorn_<version>_<arch>.deb
+deb: build
+	@scripts/ensure-deps.sh deb
+	@STAGE_LOG=build/deb.log scripts/stage.sh "Packaging vorn" scripts/check-deb.sh package
+
+# Every test: fuzzing, the sanitizer builds, the build without optional parts, the default
+# build's suite and the package. The whole output goes to build/test.log.
+test:
+	@scripts/ensure-deps.sh play test deb
 	@scripts/run-tests.sh
 
-# Only the default build's tests.
-test-quick: deps
+# Only the default build and its tests.
+test-quick:
+	@scripts/ensure-deps.sh play test
 	@QUICK=1 scripts/run-tests.sh

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Makes sure the Debian packages the build and the tests need are installed. As root it installs
-# what is missing; otherwise it prints the one command to run and fails.
+# Makes sure the Debian packages of the named lists (scripts/deps/NAME.txt, one package a line)
+# are installed: `ensure-deps.sh play test`. As root it installs what is missing; otherwise it
+# prints the one command to run and fails.
 set -euo pipefail
+cd "$(dirname "$0")"
 
-packages=(
-    build-essential cmake pkg-config
-    libncurses-dev libsdl2-dev libx11-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
-    tmux xvfb clang libclang-rt-14-dev
-)
+packages=()
+for list in "$@"; do
+    [ -f "deps/$list.txt" ] || { echo "no list of packages named $list" >&2; exit 2; }
+    while read -r package _; do
+        case "$package" in '' | '#'*) continue ;; esac
+        packages+=("$package")
+    done <"deps/$list.txt"
+done
 
 missing=()
 for package in "${packages[@]}"; do
@@ -21,8 +25,10 @@ done
 if [ "$(id -u)" -eq 0 ]; then
     echo "Installing: ${missing[*]}" >&2
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    # Waits for the package database when another apt-get holds it.
+    apt_get=(apt-get -q -o DPkg::Lock::Timeout=600)
+    "${apt_get[@]}" update -qq
+    "${apt_get[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 else
     echo "Some packages are missing. Install them with:" >&2
     echo "  sudo apt-get install ${missing[*]}" >&2

@@ -1,53 +1,61 @@
 #!/usr/bin/env bash
-# Every test of the project, as CI runs it:
-#   1. each fuzz target for a bounded time (FUZZ_SECONDS, 60 by default), from its seed corpus;
-#   2. the sound and host tests under ThreadSanitizer;
-#   3. the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer;
-#   4. the terminal program built without SDL2, GoogleTest and Google Benchmark, played once;
-#   5. the whole suite of the default build, last, so its summary closes the run.
-# QUICK=1 runs only the last stage.
+# Every test of the project, as CI runs it. Each stage prints one line: what runs, how long it
+# took, its result. A failing stage prints its output in full and ends the run. Every stage's
+# output also goes to build/test.log.
+#
+# QUICK=1 runs only the default build and its tests. FUZZ_SECONDS sets each fuzz target's time
+# (60 by default); JOBS the build and test parallelism (the number of cores, at most 8).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/stage.sh
 
 fuzz_seconds=${FUZZ_SECONDS:-60}
+echo "Every stage's output goes to $stage_log; $JOBS jobs at a time."
 
-stage() { printf '\n==== %s\n' "$1"; }
+# Runs ctest with the given arguments; notes how many tests passed.
+tests() {
+    ctest -j "$JOBS" "$@" | tee "$stage_work/ctest.out"
+    note "$(grep -Eo '[0-9]+ tests? failed out of [0-9]+' "$stage_work/ctest.out" |
+        grep -Eo '[0-9]+$') tests"
+}
 
-build() {
-    cmake --preset "$1" >/dev/null
-    cmake --build --preset "$1"
+# Runs one fuzz target for the set time from its seed corpus; notes how many inputs it tried.
+fuzz() {
+    local corpus=fuzz/corpus/$1 fresh=$stage_work/corpus-$1
+    mkdir -p "$fresh"
+    # A fresh corpus directory in front keeps the seeds in the tree untouched.
+    "./build-fuzz/$1_fuzz" -max_total_time="$fuzz_seconds" -max_len=4096 -timeout=10 \
+        -rss_limit_mb=2048 -print_final_stats=1 "$fresh" "$corpus" 2>&1 |
+        tee "$stage_work/fuzz.out"
+    note "$(grep -Eo 'stat::number_of_executed_units: *[0-9]+' "$stage_work/fuzz.out" |
+        grep -Eo '[0-9]+$') inputs"
 }
 
 if [ "${QUICK:-0}" != 1 ]; then
-    stage "fuzzing, ${fuzz_seconds} s per target"
-    build fuzz
-    work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
+    stage "fuzz targets: build" scripts/build.sh fuzz
     for corpus in fuzz/corpus/*/; do
         target=$(basename "$corpus")
-        mkdir -p "$work/$target"
-        # A fresh corpus directory in front keeps the seeds in the tree untouched.
-        ./build-fuzz/"${target}_fuzz" -max_total_time="$fuzz_seconds" -max_len=4096 \
-            -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-            "$work/$target" "$corpus" 2>"$work/$target.log" ||
-            { tail -n 60 "$work/$target.log"; echo "fuzz target $target failed"; exit 1; }
-        runs=$(grep -Eo 'stat::number_of_executed_units: *[0-9]+' "$work/$target.log" | grep -Eo '[0-9]+$')
-        echo "fuzz $target: $runs inputs, no failure"
+        stage "fuzz $target, $fuzz_seconds s" fuzz "$target"
     done
 
-    stage "ThreadSanitizer: sound and host tests"
-    build tsan
-    ctest --preset tsan -R 'Audio|SilentTicker|Threads|SoundTiming|Castle|MusicPlayer|TerminalGame|TerminalEndToEnd|KeyDecoder|WindowProgram'
+    stage "ThreadSanitizer: build" scripts/build.sh tsan
+    stage "ThreadSanitizer: sound and host tests" tests --preset tsan \
+        -R 'Audio|SilentTicker|Threads|SoundTiming|Castle|MusicPlayer|TerminalGame|TerminalEndToEnd|KeyDecoder|WindowProgram'
 
-    stage "AddressSanitizer and UndefinedBehaviorSanitizer: every test"
-    build asan
-    ctest --preset asan
+    stage "ASan+UBSan: build" scripts/build.sh asan
+    stage "ASan+UBSan: every test" tests --preset asan
 
-    stage "without SDL2, GoogleTest and Google Benchmark: the terminal program plays"
-    build minimal
-    tests/play_to_farewell.sh build-minimal/vorn
+    stage "without SDL2, GoogleTest, Benchmark: build" scripts/build.sh minimal
+    stage "without SDL2, GoogleTest, Benchmark: plays" tests/play_to_farewell.sh build-minimal/vorn
 fi
 
-stage "default build: every test"
-build default
-ctest --preset default
+stage "default build" scripts/build.sh default
+stage "default build: every test" tests --preset default
+
+if [ "${QUICK:-0}" != 1 ]; then
+    stage "Debian package: build" scripts/check-deb.sh package
+    stage "Debian package: lintian" scripts/check-deb.sh lint
+    stage "Debian package: install and remove" scripts/check-deb.sh install
+fi
+
+stages_passed
