@@ -27,9 +27,9 @@ using Clock = std::chrono::steady_clock;
 // Closing the window ends the run as Ctrl-C ends it in a terminal: status 128 + SIGINT.
 constexpr int closed_status = 128 + SIGINT;
 // Enlarged frames stay within this many pixels a side, whatever the renderer allows and however
-// large the window: about 30 MB at most. A 4K screen's 4:3 area is reached in whole steps, and a
-// larger one has the smooth step enlarge a little, which it does without visible blur.
-constexpr int max_enlarged = 3072;
+// large the window: about 40 MB at most. Up to a 4K screen's 4:3 area (2880 x 2160) the whole
+// steps reach the area; beyond it the smooth step enlarges a little, without visible blur.
+constexpr int max_enlarged = 3200;
 // The window's size is a whole multiple of this 4:3 unit.
 constexpr int unit_width = 320;
 constexpr int unit_height = 240;
