@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <string>
 
 #include "base/fatal_error.h"
 #include "game/game.h"
@@ -26,6 +27,7 @@ int run_program(const char* name, const HostFactory& open_host, const SoundFacto
     }
     int status = 0;
     std::optional<FatalError> fatal;
+    std::string shutdown_report;
     try {
         game::Game game(*host);
         // Made after the game and the host and gone before them: it ticks the game's tone
@@ -36,6 +38,7 @@ int run_program(const char* name, const HostFactory& open_host, const SoundFacto
         host->leave_final_screen(game.display());
     } catch (const host::Shutdown& shutdown) {
         status = shutdown.status();
+        shutdown_report = shutdown.report();
     } catch (const FatalError& error) {
         fatal = error;
         status = status_fatal_error;
@@ -43,6 +46,7 @@ int run_program(const char* name, const HostFactory& open_host, const SoundFacto
     // Hand the display back before anything is reported.
     host.reset();
     if (fatal) std::fprintf(stderr, "%s: %s\n", name, fatal->report().c_str());
+    if (!shutdown_report.empty()) std::fprintf(stderr, "%s: %s\n", name, shutdown_report.c_str());
     return status;
 }
 

@@ -16,9 +16,9 @@ using SoundFactory =
 
 // Runs the whole game on the host that `open_host` makes, with the sound output that
 // `open_sound` makes, and returns the program's exit status: 0 after the farewell, the status
-// of a Shutdown, 5 after a fatal error and 1 when the host cannot start (open_host throws
-// StartError). Reports go to stderr as one line that begins with `name`, after the host has
-// handed the display back.
+// of a Shutdown (its report, if any, on stderr), 5 after a fatal error and 1 when the host cannot
+// start (open_host throws StartError). Reports go to stderr as one line that begins with `name`,
+// after the host has handed the display back.
 int run_program(const char* name, const HostFactory& open_host, const SoundFactory& open_sound);
 
 }  // namespace vorn::app

@@ -1,14 +1,67 @@
-// vorn: the game in a terminal.
-#include <clocale>
-#include <memory>
+// vorn: the game in a terminal, or as plain lines of text.
+#include <langinfo.h>
+#include <unistd.h>
 
-#include "app/program.h"
-#include "host/audio/open_sound.h"
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+
+#include "app/command_line.h"
+#include "app/launch.h"
+#include "host/local_time.h"
+#include "host/plain/plain_host.h"
+#include "host/plain/standard_streams.h"
 #include "host/terminal/terminal_host.h"
 
-int main() {
+namespace {
+
+// Why the full screen cannot be drawn here, where that is so.
+std::optional<const char*> reason_for_plain() {
+    const char* term = std::getenv("TERM");
+    if (term == nullptr || *term == '\0') return "TERM is not set";
+    if (std::strcmp(term, "dumb") == 0) return "TERM is dumb";
+    if (isatty(STDIN_FILENO) == 0) return "standard input is not a terminal";
+    if (isatty(STDOUT_FILENO) == 0) return "standard output is not a terminal";
+    return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    using namespace vorn;
     std::setlocale(LC_ALL, "");
-    return vorn::app::run_program(
-        "vorn", [] { return std::make_unique<vorn::host::TerminalHost>(); },
-        vorn::host::open_sound_output);
+    const app::CommandLine command_line =
+        app::parse_command_line(argc, argv, app::Frontend::terminal);
+    if (!command_line.options) {
+        std::fputs(command_line.out.c_str(), stdout);
+        std::fputs(command_line.err.c_str(), stderr);
+        return command_line.status;
+    }
+    app::Options options = *command_line.options;
+    if (!options.plain) {
+        if (const auto reason = reason_for_plain()) {
+            std::fprintf(stderr, "vorn: %s: playing in plain mode\n", *reason);
+            options.plain = true;
+        }
+    }
+    if (options.fast && !options.plain) {
+        std::fprintf(stderr, "vorn: --fast works only in plain mode (--plain)\n%s",
+                     app::usage_hint(app::Frontend::terminal).c_str());
+        return app::status_usage;
+    }
+    return app::launch("vorn", options, [&options] {
+        if (!options.plain) return app::BaseHost{std::make_unique<host::TerminalHost>(), nullptr};
+        host::PlainSettings settings;
+        settings.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+        settings.echo_lines = isatty(STDIN_FILENO) == 0;
+        settings.virtual_time = options.fast;
+        settings.clock_start = host::local_seconds_since_midnight();
+        auto plain =
+            std::make_unique<host::PlainHost>(std::make_unique<host::StandardStreams>(), settings);
+        host::VirtualTime* virtual_time = plain->virtual_time();
+        return app::BaseHost{std::move(plain), virtual_time};
+    });
 }

@@ -1,16 +1,23 @@
 // vorn-window: the game in a window of its own.
+#include <cstdio>
 #include <memory>
 
-#include "app/program.h"
+#include "app/command_line.h"
+#include "app/launch.h"
 #include "app/window_test_hooks.h"
-#include "host/audio/open_sound.h"
 #include "host/window/window_host.h"
 
-int main() {
-    return vorn::app::run_program(
-        "vorn-window",
-        [] {
-            return vorn::app::with_window_test_hooks(std::make_unique<vorn::host::WindowHost>());
-        },
-        vorn::host::open_sound_output);
+int main(int argc, char* argv[]) {
+    using namespace vorn;
+    const app::CommandLine command_line =
+        app::parse_command_line(argc, argv, app::Frontend::window);
+    if (!command_line.options) {
+        std::fputs(command_line.out.c_str(), stdout);
+        std::fputs(command_line.err.c_str(), stderr);
+        return command_line.status;
+    }
+    return app::launch("vorn-window", *command_line.options, [] {
+        return app::BaseHost{app::with_window_test_hooks(std::make_unique<host::WindowHost>()),
+                             nullptr};
+    });
 }

@@ -25,6 +25,7 @@ void TextScreen::clear() {
     column_ = 1;
     wrap_pending_ = false;
     ++revision_;
+    ++clears_;
     if (observer_.observer) observer_.observer->screen_cleared();
 }
 
@@ -160,6 +161,7 @@ void TextScreen::scroll_window() {
     std::copy(row_start(2), row_start(window_bottom + 1), row_start(1));
     std::fill(row_start(window_bottom), row_start(window_bottom + 1), TextCell{' ', attribute_});
     ++revision_;
+    ++scrolls_;
     if (observer_.observer) observer_.observer->window_scrolled();
 }
 

@@ -61,6 +61,11 @@ class TextScreen {
     std::string row_text(int row) const;
     // Grows with every change to what the screen shows; a front end redraws when it differs.
     std::uint64_t revision() const { return revision_; }
+    // Grows with every clear, a fresh start included; a front end that writes the screen out as
+    // a running text starts a new page when it differs.
+    std::uint64_t clears() const { return clears_; }
+    // Grows with every scroll of the window.
+    std::uint64_t scrolls() const { return scrolls_; }
 
     void set_observer(CellObserver* observer) { observer_.observer = observer; }
 
@@ -80,6 +85,8 @@ class TextScreen {
     bool wrap_pending_ = false;
     bool cursor_shown_ = false;
     std::uint64_t revision_ = 0;
+    std::uint64_t clears_ = 0;
+    std::uint64_t scrolls_ = 0;
     // A copy of the screen is plain data: it tells no observer, and assigning to a screen keeps
     // its own.
     struct ObserverLink {

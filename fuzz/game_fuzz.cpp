@@ -1,43 +1,105 @@
-// The whole game, title included, driven by a random stream of key presses on the headless host.
+// The whole game, title included, driven by a random stream of key presses: once on the headless
+// host, and once on the plain host as lines of text, whose output must hold nothing but text and
+// line ends.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "base/fatal_error.h"
 #include "game/game.h"
 #include "game/scene_runner.h"
 #include "host/headless/headless_host.h"
+#include "host/plain/plain_host.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace vorn;
-    host::HeadlessHost host;
-    host.set_recording(false);
-    // Each byte is one key press; the bytes 0xF0 and up end a group of keys, so that keys reach
-    // the game at several waits. A clock reading comes from the first bytes.
-    double clock = 0;
-    std::size_t i = 0;
-    for (; i < size && i < 3; ++i)
-        clock = clock * 256 + data[i];
-    host.set_clock(clock);
-    std::vector<console::Key> group;
-    for (; i < size; ++i) {
-        if (data[i] >= 0xF0) {
-            host.press_group(group);
-            group.clear();
-        } else {
-            group.push_back({data[i] == '\n' ? std::uint8_t{13} : data[i], 0});
-        }
+namespace {
+
+using namespace vorn;
+
+// Lines from a list, the stream into a string. Time is virtual, so nothing waits in real time.
+class MemoryIo : public host::PlainIo {
+  public:
+    MemoryIo(std::vector<std::string> lines, std::string& out)
+        : lines_(std::move(lines)), out_(out) {}
+    void write(std::string_view text) override { out_ += text; }
+    std::optional<std::string> read_line() override {
+        if (next_ == lines_.size()) return std::nullopt;
+        return lines_[next_++];
     }
-    host.press_group(group);
-    game::Game game(host);
-    host.set_sound_tick([&game] { game.music.generator().tick(); });
+    void wait(std::optional<Clock::time_point> deadline,
+              const std::function<bool()>& ready) override {
+        if (!deadline && !ready()) __builtin_trap();
+    }
+    void wake() noexcept override {}
+
+  private:
+    std::vector<std::string> lines_;
+    std::size_t next_ = 0;
+    std::string& out_;
+};
+
+// Runs the game on `host` until its keys run out or it ends.
+void play(host::Host& host, game::Game& game) {
     long hand_overs = 0;
     try {
         game::run_game(game, [&](const game::Next&) {
             // The game always waits for keys within a few hand-overs.
             if (++hand_overs > 100'000) __builtin_trap();
         });
+        host.leave_final_screen(game.display());
     } catch (const host::Shutdown&) {
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // A clock reading comes from the first bytes. Then each byte is one key press; the bytes
+    // 0xF0 and up end a group of keys, so that keys reach the game at several waits. On the
+    // plain host the groups and line feeds end lines.
+    double clock = 0;
+    std::size_t i = 0;
+    for (; i < size && i < 3; ++i)
+        clock = clock * 256 + data[i];
+
+    host::HeadlessHost headless;
+    headless.set_recording(false);
+    headless.set_clock(clock);
+    std::vector<console::Key> group;
+    std::vector<std::string> lines(1);
+    for (; i < size; ++i) {
+        if (data[i] >= 0xF0) {
+            headless.press_group(group);
+            group.clear();
+            lines.emplace_back();
+        } else {
+            group.push_back({data[i] == '\n' ? std::uint8_t{13} : data[i], 0});
+            if (data[i] == '\n')
+                lines.emplace_back();
+            else
+                lines.back() += static_cast<char>(data[i]);
+        }
+    }
+    headless.press_group(group);
+    {
+        game::Game game(headless);
+        headless.set_sound_tick([&game] { game.music.generator().tick(); });
+        play(headless, game);
+    }
+
+    std::string out;
+    {
+        const bool utf8 = (static_cast<long>(clock) & 1) == 0;
+        host::PlainHost plain(std::make_unique<MemoryIo>(lines, out),
+                              host::PlainSettings{utf8, true, true, clock});
+        game::Game game(plain);
+        plain.virtual_time()->set_sound_tick([&game] { game.music.generator().tick(); });
+        play(plain, game);
+    }
+    for (const char c : out) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && byte != '\n') || byte == 0x7F) __builtin_trap();
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <stdexcept>
+#include <string>
 
 #include "host/display.h"
 
@@ -18,13 +19,23 @@ class Shutdown : public std::runtime_error {
   public:
     Shutdown(int status, bool display_lost = false)
         : std::runtime_error("shutdown"), status_(status), display_lost_(display_lost) {}
+    // A run that ends with one line for the player on stderr, such as the place where a replayed
+    // recording stopped fitting the game.
+    static Shutdown reporting(int status, std::string report) {
+        Shutdown shutdown(status);
+        shutdown.report_ = std::move(report);
+        return shutdown;
+    }
     int status() const { return status_; }
     // True after a hangup: nothing more may be written to the display.
     bool display_lost() const { return display_lost_; }
+    // Shown after the display is handed back; empty when there is nothing to say.
+    const std::string& report() const { return report_; }
 
   private:
     int status_;
     bool display_lost_;
+    std::string report_;
 };
 
 // A host cannot run the game here; the message says why, in one line.

@@ -1,10 +1,5 @@
 #include "host/headless/headless_host.h"
 
-#include <algorithm>
-#include <stdexcept>
-
-#include "sound/tick_clock.h"
-
 namespace vorn::host {
 
 namespace {
@@ -30,7 +25,6 @@ void HeadlessHost::type_ahead(std::string_view text) {
 void HeadlessHost::present(const Display&) {}
 
 void HeadlessHost::wait_for_key(const Display& display, console::KeyQueue& keys) {
-    if (!keys.empty()) return;
     record(WaitKind::key, display);
     while (keys.empty()) {
         if (script_.empty() && source_) {
@@ -49,48 +43,26 @@ void HeadlessHost::sleep(const Display& display, std::chrono::microseconds durat
     for (console::Key key : ahead_)
         keys.push(key);
     ahead_.clear();
-    advance(duration);
+    time_.advance(duration);
 }
 
 void HeadlessHost::wait_for_sound(const Display& display, console::KeyQueue&,
                                   const std::function<bool()>& ready) {
     if (ready()) return;
     record(WaitKind::sound, display);
-    if (!sound_tick_) throw std::logic_error("waiting for sound with no sound ticking");
-    // A wait that never ends would be a fault of the sound model; bound it to a virtual hour.
-    for (int i = 0; i < 3600 * 583; ++i) {
-        now_ = std::max(now_, tick_start(ticks_ + 1));
-        sound_tick_();
-        ++ticks_;
-        if (ready()) return;
-    }
-    throw std::logic_error("sound wait never ended");
+    time_.run_sound_until(ready);
 }
 
 double HeadlessHost::seconds_since_midnight() {
     if (clock_source_) return clock_source_();
-    return clock_ + static_cast<double>(now_.count()) / 1e6;
+    return clock_ + static_cast<double>(time_.now().count()) / 1e6;
 }
 
 void HeadlessHost::record(WaitKind kind, const Display& display) {
     if (!recording_) return;
     std::optional<pictures::Picture> graphics;
     if (display.graphics) graphics = display.graphics->picture();
-    snapshots_.push_back(Snapshot{kind, now_, display.text, std::move(graphics)});
-}
-
-std::chrono::microseconds HeadlessHost::tick_start(std::uint64_t tick) {
-    return std::chrono::ceil<std::chrono::microseconds>(sound::tick_start_time(tick));
-}
-
-void HeadlessHost::advance(std::chrono::microseconds duration) {
-    now_ += duration;
-    if (!sound_tick_) return;
-    // Ticks are counted from the absolute time, so nothing drifts.
-    while (tick_start(ticks_ + 1) <= now_) {
-        sound_tick_();
-        ++ticks_;
-    }
+    snapshots_.push_back(Snapshot{kind, time_.now(), display.text, std::move(graphics)});
 }
 
 }  // namespace vorn::host

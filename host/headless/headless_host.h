@@ -12,6 +12,7 @@
 #include "console/key_queue.h"
 #include "console/text_screen.h"
 #include "host/host.h"
+#include "host/virtual_time.h"
 #include "pictures/graphics_screen.h"
 
 namespace vorn::host {
@@ -29,7 +30,8 @@ struct Snapshot {
 
 // Virtual time and scripted keys. Each wait for a key delivers the next scripted group of keys
 // (a typed line, a single key press); when the script is used up the run ends with Shutdown.
-// Pauses advance the virtual clock at once. Screens seen at each wait are recorded.
+// Pauses advance the virtual clock at once. Screens seen at each wait are recorded, at a wait for
+// a key even when keys are already queued (a replay delivers its keys so).
 class HeadlessHost : public Host {
   public:
     static constexpr int script_ended_status = 99;
@@ -47,7 +49,7 @@ class HeadlessHost : public Host {
         source_ = std::move(source);
     }
     // Called once for every sound tick that virtual time passes.
-    void set_sound_tick(std::function<void()> tick) { sound_tick_ = std::move(tick); }
+    void set_sound_tick(std::function<void()> tick) { time_.set_sound_tick(std::move(tick)); }
 
     void set_clock(double seconds_since_midnight) { clock_ = seconds_since_midnight; }
     // Each reading of the clock calls `source` instead; virtual time is not added.
@@ -56,8 +58,8 @@ class HeadlessHost : public Host {
 
     const std::vector<Snapshot>& snapshots() const { return snapshots_; }
     void clear_snapshots() { snapshots_.clear(); }
-    std::chrono::microseconds now() const { return now_; }
-    std::uint64_t sound_ticks() const { return ticks_; }
+    std::chrono::microseconds now() const { return time_.now(); }
+    std::uint64_t sound_ticks() const { return time_.sound_ticks(); }
 
     void present(const Display& display) override;
     void wait_for_key(const Display& display, console::KeyQueue& keys) override;
@@ -69,20 +71,19 @@ class HeadlessHost : public Host {
     double seconds_since_midnight() override;
 
     // When sound tick `tick` starts, in virtual time rounded up to a microsecond.
-    static std::chrono::microseconds tick_start(std::uint64_t tick);
+    static std::chrono::microseconds tick_start(std::uint64_t tick) {
+        return VirtualTime::tick_start(tick);
+    }
 
   private:
     void record(WaitKind kind, const Display& display);
-    void advance(std::chrono::microseconds duration);
 
     std::deque<std::vector<console::Key>> script_;
     std::vector<console::Key> ahead_;
     std::function<std::optional<std::vector<console::Key>>()> source_;
-    std::function<void()> sound_tick_;
     std::function<double()> clock_source_;
     std::vector<Snapshot> snapshots_;
-    std::chrono::microseconds now_{0};
-    std::uint64_t ticks_ = 0;
+    VirtualTime time_;
     double clock_ = 43200.0;
     bool recording_ = true;
 };

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace vorn::app {
+
+// Which program reads the command line: `vorn` in a terminal, or `vorn-window`.
+enum class Frontend : std::uint8_t { terminal, window };
+
+struct Options {
+    bool mute = false;                  // no sound device; the sound keeps its timing
+    bool plain = false;                 // the game as a stream of lines (terminal only)
+    bool fast = false;                  // with plain: pauses and tunes take no time (terminal only)
+    std::optional<std::string> record;  // the file to record the game to
+    std::optional<std::string> replay;  // the recording to play back first
+};
+
+constexpr int status_usage = 2;
+
+// What the command line asks for: the options to run with, or else the status to exit with at
+// once after `out` is printed on stdout and `err` on stderr.
+struct CommandLine {
+    std::optional<Options> options;
+    int status = 0;
+    std::string out;
+    std::string err;
+};
+
+// Reads the options with getopt_long, which prints its own line about an option it does not
+// know; `err` then holds the hint to --help. Any argument that is not an option is refused.
+CommandLine parse_command_line(int argc, char* argv[], Frontend frontend);
+
+// The line that points to --help.
+std::string usage_hint(Frontend frontend);
+
+}  // namespace vorn::app

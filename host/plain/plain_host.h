@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "host/host.h"
+#include "host/plain/plain_io.h"
+#include "host/plain/plain_view.h"
+#include "host/virtual_time.h"
+
+namespace vorn::host {
+
+struct PlainSettings {
+    // PC characters as their glyphs in UTF-8; otherwise as "?" beyond ASCII.
+    bool utf8 = true;
+    // Writes each line read after its prompt, where no terminal has echoed it.
+    bool echo_lines = true;
+    // Pauses and tunes take no time: the sound is ticked by virtual time, which the clock
+    // follows from `clock_start` on.
+    bool virtual_time = false;
+    double clock_start = 0;
+};
+
+// The game as a stream of lines, with no curses: the display is written out by PlainView and
+// answers are read as lines. At a question a line is its keys and Enter; at the map's key wait
+// each character of a line is one key, in order, and an empty line is Enter. Characters with no
+// PC code and control characters are left out. Keys already queued at a wait for a key (a
+// replay's) are taken as the line, and echoed. The end of input ends the run with
+// Shutdown(status_input_ended).
+class PlainHost : public Host {
+  public:
+    static constexpr int status_input_ended = 3;
+
+    PlainHost(std::unique_ptr<PlainIo> io, PlainSettings settings);
+    // Ends a prompt line left open.
+    ~PlainHost() override;
+
+    // The time that pauses and tunes pass in, with virtual time; nullptr in real time.
+    VirtualTime* virtual_time() { return time_ ? &*time_ : nullptr; }
+
+    void present(const Display& display) override;
+    void wait_for_key(const Display& display, console::KeyQueue& keys) override;
+    void sleep(const Display& display, std::chrono::microseconds duration,
+               console::KeyQueue& keys) override;
+    void wait_for_sound(const Display& display, console::KeyQueue& keys,
+                        const std::function<bool()>& ready) override;
+    void wake() noexcept override;
+    double seconds_since_midnight() override;
+    void leave_final_screen(const Display& display) override;
+
+  private:
+    std::unique_ptr<PlainIo> io_;
+    PlainSettings settings_;
+    PlainView view_;
+    std::optional<VirtualTime> time_;
+};
+
+}  // namespace vorn::host

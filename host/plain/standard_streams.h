@@ -1,0 +1,46 @@
+#pragma once
+
+#include <termios.h>
+
+#include <optional>
+#include <string>
+
+#include "host/plain/plain_io.h"
+#include "host/signal_pipe.h"
+
+namespace vorn::host {
+
+// The plain host on standard input and output. SIGINT, SIGTERM and SIGHUP end the run with
+// Shutdown(128 + the signal); after a hangup nothing more is written. When standard input is a
+// terminal it stays in its own line mode, so that the terminal echoes and edits each line; a
+// terminal found out of that mode is put into it and back as it was at the end.
+class StandardStreams : public PlainIo {
+  public:
+    // Bytes kept of one line; the rest of a longer line is dropped.
+    static constexpr std::size_t max_line = 64 * 1024;
+
+    StandardStreams();
+    ~StandardStreams() override;
+    StandardStreams(const StandardStreams&) = delete;
+    StandardStreams& operator=(const StandardStreams&) = delete;
+
+    void write(std::string_view text) override;
+    std::optional<std::string> read_line() override;
+    void wait(std::optional<Clock::time_point> deadline,
+              const std::function<bool()>& ready) override;
+    void wake() noexcept override;
+
+  private:
+    void take_signals();
+    void take_input(const char* bytes, std::size_t count);
+
+    SignalPipe signals_{SIGINT, SIGTERM, SIGHUP};
+    int wake_fd_ = -1;
+    std::optional<termios> saved_modes_;
+    std::string lines_;           // bytes read and not yet given out
+    std::size_t unfinished_ = 0;  // length of the line still being read, at the end of lines_
+    bool ended_ = false;
+    bool lost_ = false;
+};
+
+}  // namespace vorn::host

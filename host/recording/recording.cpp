@@ -1,0 +1,205 @@
+#include "host/recording/recording.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+namespace vorn::host {
+
+namespace {
+
+constexpr double seconds_per_day = 86400;
+
+struct LineError {
+    std::string message;
+};
+
+std::optional<int> hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return std::nullopt;
+}
+
+std::uint8_t hex_byte(std::string_view text, std::size_t at) {
+    if (at + 2 <= text.size()) {
+        const auto high = hex_digit(text[at]);
+        const auto low = hex_digit(text[at + 1]);
+        if (high && low) return static_cast<std::uint8_t>(*high * 16 + *low);
+    }
+    throw LineError{"\\x and \\k take two hex digits"};
+}
+
+std::vector<console::Key> parse_keys(std::string_view text) {
+    std::vector<console::Key> keys;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c > 0x7E)
+            throw LineError{"a byte that is not printable ASCII; write it as \\xNN"};
+        if (c != '\\') {
+            keys.push_back({c, 0});
+            continue;
+        }
+        if (++i == text.size()) throw LineError{"a backslash at the end of the line"};
+        switch (text[i]) {
+            case 'r':
+                keys.push_back({console::keys::enter, 0});
+                break;
+            case 'e':
+                keys.push_back({console::keys::escape, 0});
+                break;
+            case 'b':
+                keys.push_back({console::keys::backspace, 0});
+                break;
+            case '\\':
+                keys.push_back({'\\', 0});
+                break;
+            case 'x':
+                keys.push_back({hex_byte(text, i + 1), 0});
+                i += 2;
+                break;
+            case 'k':
+                keys.push_back({0, hex_byte(text, i + 1)});
+                i += 2;
+                break;
+            default:
+                throw LineError{std::string("unknown escape \\") + text[i]};
+        }
+    }
+    if (keys.empty()) throw LineError{"no keys"};
+    return keys;
+}
+
+// Digits with an optional fraction: no sign, exponent or other spelling.
+double parse_seconds(std::string_view text) {
+    std::size_t digits = 0;
+    std::size_t points = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] >= '0' && text[i] <= '9') {
+            ++digits;
+        } else if (text[i] == '.' && points == 0 && i > 0 && i + 1 < text.size()) {
+            ++points;
+        } else {
+            digits = 0;
+            break;
+        }
+    }
+    double value = 0;
+    if (digits == 0 ||
+        std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc{})
+        throw LineError{"'" + std::string(text) + "' is not a number of seconds"};
+    return value;
+}
+
+RecordedEvent parse_line(std::string_view line) {
+    const std::size_t blank = line.find(' ');
+    const std::string_view word = line.substr(0, blank);
+    const std::string_view rest = blank == std::string_view::npos ? "" : line.substr(blank + 1);
+    RecordedEvent event{};
+    if (word == "clock") {
+        event.kind = RecordedEvent::Kind::clock;
+        event.seconds = parse_seconds(rest);
+        if (event.seconds >= seconds_per_day)
+            throw LineError{"a clock reading lies below 86400 seconds"};
+        return event;
+    }
+    if (word == "key" || word == "ahead") {
+        event.kind = word == "key" ? RecordedEvent::Kind::key : RecordedEvent::Kind::ahead;
+        const std::size_t end = rest.find(' ');
+        if (end == std::string_view::npos) throw LineError{"no keys"};
+        event.seconds = parse_seconds(rest.substr(0, end));
+        event.keys = parse_keys(rest.substr(end + 1));
+        return event;
+    }
+    throw LineError{"'" + std::string(word) + "' is not clock, key or ahead"};
+}
+
+std::string format_seconds(double seconds) {
+    // Milliseconds are as close as a player's keys come.
+    const auto ms = static_cast<long long>(std::llround(seconds * 1000));
+    std::string text = std::to_string(ms / 1000);
+    if (ms % 1000 != 0) {
+        std::string fraction = std::to_string(1000 + ms % 1000).substr(1);
+        fraction.erase(fraction.find_last_not_of('0') + 1);
+        text += "." + fraction;
+    }
+    return text;
+}
+
+std::string format_clock(double seconds) {
+    // The shortest text that reads back as the same number, so a replay seeds exactly alike.
+    std::array<char, 64> text{};
+    const auto result =
+        std::to_chars(text.data(), text.data() + text.size(), seconds, std::chars_format::fixed);
+    return std::string(text.data(), result.ptr);
+}
+
+}  // namespace
+
+Recording parse_recording(std::string_view text, std::string name) {
+    Recording recording{std::move(name), {}};
+    int number = 0;
+    while (!text.empty()) {
+        ++number;
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? "" : text.substr(end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty() || line.front() == '#') continue;
+        try {
+            RecordedEvent event = parse_line(line);
+            event.line = number;
+            recording.events.push_back(std::move(event));
+        } catch (const LineError& error) {
+            throw RecordingError(recording.name + ":" + std::to_string(number) + ": " +
+                                 error.message);
+        }
+    }
+    return recording;
+}
+
+std::string format_keys(const std::vector<console::Key>& keys) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string text;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const console::Key key = keys[i];
+        const bool at_an_end = i == 0 || i + 1 == keys.size();
+        if (key.code == 0) {
+            text += "\\k";
+            text += hex[key.scan >> 4];
+            text += hex[key.scan & 0xF];
+        } else if (key.code == console::keys::enter) {
+            text += "\\r";
+        } else if (key.code == console::keys::escape) {
+            text += "\\e";
+        } else if (key.code == console::keys::backspace) {
+            text += "\\b";
+        } else if (key.code == '\\') {
+            text += "\\\\";
+        } else if (key.code > 0x20 && key.code < 0x7F) {
+            text += static_cast<char>(key.code);
+        } else if (key.code == ' ' && !at_an_end) {
+            text += ' ';
+        } else {
+            text += "\\x";
+            text += hex[key.code >> 4];
+            text += hex[key.code & 0xF];
+        }
+    }
+    return text;
+}
+
+std::string format_event(const RecordedEvent& event) {
+    switch (event.kind) {
+        case RecordedEvent::Kind::clock:
+            return "clock " + format_clock(event.seconds) + "\n";
+        case RecordedEvent::Kind::key:
+            return "key " + format_seconds(event.seconds) + " " + format_keys(event.keys) + "\n";
+        case RecordedEvent::Kind::ahead:
+            return "ahead " + format_seconds(event.seconds) + " " + format_keys(event.keys) + "\n";
+    }
+    return {};
+}
+
+}  // namespace vorn::host

@@ -1,0 +1,68 @@
+#include "host/recording/recording_host.h"
+
+namespace vorn::host {
+
+RecordingHost::RecordingHost(std::unique_ptr<Host> inner, std::unique_ptr<std::ostream> out,
+                             std::string name)
+    : inner_(std::move(inner)), out_(std::move(out)), name_(std::move(name)) {}
+
+void RecordingHost::present(const Display& display) {
+    inner_->present(display);
+}
+
+void RecordingHost::wait_for_key(const Display& display, console::KeyQueue& keys) {
+    if (!keys.empty()) return;
+    const Clock::time_point start = Clock::now();
+    console::KeyQueue came;
+    inner_->wait_for_key(display, came);
+    pass_on(RecordedEvent::Kind::key, start, came, keys);
+}
+
+void RecordingHost::sleep(const Display& display, std::chrono::microseconds duration,
+                          console::KeyQueue& keys) {
+    const Clock::time_point start = Clock::now();
+    console::KeyQueue came;
+    inner_->sleep(display, duration, came);
+    pass_on(RecordedEvent::Kind::ahead, start, came, keys);
+}
+
+void RecordingHost::wait_for_sound(const Display& display, console::KeyQueue& keys,
+                                   const std::function<bool()>& ready) {
+    const Clock::time_point start = Clock::now();
+    console::KeyQueue came;
+    inner_->wait_for_sound(display, came, ready);
+    pass_on(RecordedEvent::Kind::ahead, start, came, keys);
+}
+
+void RecordingHost::wake() noexcept {
+    inner_->wake();
+}
+
+double RecordingHost::seconds_since_midnight() {
+    const double seconds = inner_->seconds_since_midnight();
+    write(RecordedEvent{RecordedEvent::Kind::clock, seconds, {}, 0});
+    return seconds;
+}
+
+void RecordingHost::leave_final_screen(const Display& display) {
+    inner_->leave_final_screen(display);
+}
+
+void RecordingHost::pass_on(RecordedEvent::Kind kind, Clock::time_point start,
+                            console::KeyQueue& came, console::KeyQueue& keys) {
+    if (came.empty()) return;
+    RecordedEvent event{kind, std::chrono::duration<double>(Clock::now() - start).count(), {}, 0};
+    while (const auto key = came.pop()) {
+        event.keys.push_back(*key);
+        keys.push(*key);
+    }
+    write(event);
+}
+
+void RecordingHost::write(const RecordedEvent& event) {
+    *out_ << format_event(event) << std::flush;
+    if (!*out_)
+        throw Shutdown::reporting(status_cannot_write, "cannot write the recording to " + name_);
+}
+
+}  // namespace vorn::host

@@ -1,0 +1,80 @@
+// The command line of both programs.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+
+namespace vorn::app {
+namespace {
+
+CommandLine parse(std::initializer_list<const char*> arguments, Frontend frontend) {
+    std::vector<std::string> words = {frontend == Frontend::terminal ? "vorn" : "vorn-window"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    testing::internal::CaptureStderr();
+    CommandLine line = parse_command_line(static_cast<int>(words.size()), argv.data(), frontend);
+    testing::internal::GetCapturedStderr();
+    return line;
+}
+
+TEST(CommandLine, ReadsEveryOption) {
+    const CommandLine line =
+        parse({"--mute", "--plain", "--record", "out.keys", "--replay=in.keys", "--fast"},
+              Frontend::terminal);
+    ASSERT_TRUE(line.options);
+    EXPECT_TRUE(line.options->mute);
+    EXPECT_TRUE(line.options->plain);
+    EXPECT_TRUE(line.options->fast);
+    EXPECT_EQ(line.options->record, "out.keys");
+    EXPECT_EQ(line.options->replay, "in.keys");
+    const CommandLine none = parse({}, Frontend::window);
+    ASSERT_TRUE(none.options);
+    EXPECT_FALSE(none.options->mute || none.options->plain || none.options->record);
+}
+
+TEST(CommandLine, HelpAndVersionAnswerAndEnd) {
+    for (const Frontend frontend : {Frontend::terminal, Frontend::window}) {
+        const CommandLine help = parse({"--mute", "-h"}, frontend);
+        EXPECT_FALSE(help.options);
+        EXPECT_EQ(help.status, 0);
+        EXPECT_NE(help.out.find("--replay FILE"), std::string::npos) << help.out;
+        EXPECT_EQ(help.out.find("--plain") != std::string::npos, frontend == Frontend::terminal);
+        const CommandLine version = parse({"--version"}, frontend);
+        EXPECT_EQ(version.status, 0);
+        EXPECT_EQ(version.out.rfind(frontend == Frontend::terminal ? "vorn " : "vorn-window ", 0),
+                  0u);
+    }
+}
+
+TEST(CommandLine, AnythingElseIsAUsageError) {
+    const struct {
+        std::initializer_list<const char*> arguments;
+        Frontend frontend;
+        std::string err;
+    } cases[] = {
+        {{"--bogus"}, Frontend::terminal, "Try 'vorn --help' for more information.\n"},
+        {{"--record"}, Frontend::terminal, "Try 'vorn --help' for more information.\n"},
+        {{"--fast=1"}, Frontend::terminal, "Try 'vorn --help' for more information.\n"},
+        {{"-x"}, Frontend::terminal, "Try 'vorn --help' for more information.\n"},
+        {{"game.keys"},
+         Frontend::terminal,
+         "vorn: unexpected argument 'game.keys'\nTry 'vorn --help' for more information.\n"},
+        {{"--plain"}, Frontend::window, "Try 'vorn-window --help' for more information.\n"},
+        {{"--fast"}, Frontend::window, "Try 'vorn-window --help' for more information.\n"},
+    };
+    for (const auto& c : cases) {
+        const CommandLine line = parse(c.arguments, c.frontend);
+        EXPECT_FALSE(line.options) << *c.arguments.begin();
+        EXPECT_EQ(line.status, status_usage) << *c.arguments.begin();
+        EXPECT_EQ(line.err, c.err);
+    }
+}
+
+}  // namespace
+}  // namespace vorn::app

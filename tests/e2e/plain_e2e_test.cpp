@@ -1,0 +1,152 @@
+// The built program in plain mode: through pipes and through a pseudo-terminal, as a script and
+// as a player at a dumb terminal use it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "child_process.h"
+#include "tests/only_text.h"
+
+namespace vorn::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string vorn = VORN_BINARY;
+const fs::path transcripts = VORN_TRANSCRIPTS;
+
+std::string read_text(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The terminal turns each line end into CR LF; the program itself writes LF alone.
+std::string without_carriage_returns(std::string text) {
+    for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;)
+        text.erase(at, 1);
+    return text;
+}
+
+using testing_support::only_text;
+
+const std::vector<std::string> utf8 = {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
+
+// The answers of the shortest game, straight to the hut, one line each.
+const std::vector<std::string> to_the_hut = {"N", "N", "n", "e", "e", "e", "e", "e", "e",
+                                             "e", "s", "s", "s", "s", "s", "s", "s", ""};
+
+TEST(PlainThroughPipes, AWholeGameToTheHutWritesTheStoredStream) {
+    std::string answers;
+    for (const std::string& line : to_the_hut)
+        answers += line + "\n";
+    // Standard input is not a terminal, so plain mode is chosen without --plain.
+    const Finished run = run_with_pipes({vorn, "--mute"}, answers, utf8);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "vorn: standard input is not a terminal: playing in plain mode\n");
+    EXPECT_EQ(run.out, read_text(transcripts / "to_the_hut.plain"));
+    EXPECT_TRUE(only_text(run.out));
+}
+
+TEST(PlainThroughPipes, TheEndOfInputEndsTheGameWithItsOwnStatus) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"N\n", std::string(24, ' ') + "Would You Like To See The Credits?? \n"},
+        {"N\nN\nn", "(N)orth,(S)outh,(E)ast,(W)est,(F)ight,(B)oss,(Q)uit.\n"},
+    };
+    for (const auto& [input, last_line] : cases) {
+        const Finished run = run_with_pipes({vorn, "--plain", "--fast"}, input, utf8);
+        EXPECT_EQ(run.status, 3);
+        EXPECT_EQ(run.err, "vorn: the input ended before the game did\n");
+        ASSERT_GE(run.out.size(), last_line.size());
+        EXPECT_EQ(run.out.substr(run.out.size() - last_line.size()), last_line);
+        EXPECT_TRUE(only_text(run.out));
+    }
+}
+
+TEST(PlainThroughPipes, EachTranscriptReplaysThroughTheCommandLine) {
+    for (const auto& entry : fs::directory_iterator(transcripts)) {
+        if (entry.path().extension() != ".keys") continue;
+        fs::path plain = entry.path();
+        plain.replace_extension(".plain");
+        const Finished run = run_with_pipes(
+            {vorn, "--replay", entry.path().string(), "--plain", "--fast"}, "", utf8);
+        // A recording that stops before the farewell hands over to the input, which has ended.
+        EXPECT_TRUE(run.status == 0 || run.status == 3) << entry.path() << ": " << run.status;
+        EXPECT_EQ(run.out, read_text(plain)) << entry.path();
+        EXPECT_TRUE(only_text(run.out));
+    }
+}
+
+TEST(PlainThroughPipes, ARecordingThatDoesNotFitStopsWithItsPlace) {
+    char pattern[] = "/tmp/vorn-plain-XXXXXX";
+    const fs::path dir = mkdtemp(pattern);
+    const fs::path bad = dir / "bad.keys";
+    std::ofstream(bad) << "clock 100\nkey 0 N\\r\nclock 5\n";
+    const Finished parts =
+        run_with_pipes({vorn, "--replay", bad.string(), "--plain", "--fast"}, "", utf8);
+    EXPECT_EQ(parts.status, 4);
+    EXPECT_EQ(parts.err,
+              "vorn: " + bad.string() +
+                  ":3: the game waits for a key here, but the recording reads the clock\n");
+    std::ofstream(bad) << "clock 100\nkey 0 N\\q\n";
+    const Finished unreadable = run_with_pipes({vorn, "--replay", bad.string(), "--plain"}, "");
+    EXPECT_EQ(unreadable.status, 4);
+    EXPECT_EQ(unreadable.err, "vorn: " + bad.string() + ":2: unknown escape \\q\n");
+    EXPECT_EQ(unreadable.out, "");
+    const Finished missing =
+        run_with_pipes({vorn, "--replay", (dir / "none.keys").string(), "--plain"}, "");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "vorn: cannot read " + (dir / "none.keys").string() +
+                               ": No such file or directory\n");
+    fs::remove_all(dir);
+}
+
+TEST(PlainInATerminal, TermDumbChoosesPlainModeAndAWholeGameWritesTheStoredStream) {
+    std::vector<std::string> environment = utf8;
+    environment.push_back("TERM=dumb");
+    PtyProcess game({vorn, "--mute"}, environment);
+    const std::string chosen = "vorn: TERM is dumb: playing in plain mode\r\n";
+    ASSERT_TRUE(game.wait_for(chosen)) << game.output();
+    // Each answer is typed once the game waits for it; the terminal echoes it.
+    const std::vector<std::string> waits = {"Color?? ", "Credits?? ", "Go.? "};
+    for (std::size_t i = 0; i < to_the_hut.size(); ++i) {
+        const std::string wait = i < waits.size()            ? waits[i]
+                                 : i + 1 < to_the_hut.size() ? "(Q)uit.\r\n"
+                                                             : "Ending? ";
+        ASSERT_TRUE(game.wait_for(wait)) << i << "\n" << game.output();
+        game.write(to_the_hut[i] + "\n");
+    }
+    EXPECT_EQ(game.wait_exit(), 0);
+    ASSERT_EQ(game.output().rfind(chosen, 0), 0u);
+    const std::string stream = without_carriage_returns(game.output().substr(chosen.size()));
+    EXPECT_EQ(stream, read_text(transcripts / "to_the_hut.plain"));
+    EXPECT_TRUE(only_text(stream));
+}
+
+TEST(PlainInATerminal, APastedLongAnswerGoesThroughTheAnswerRuleAndCtrlDEndsTheGame) {
+    PtyProcess game({vorn, "--plain", "--mute"}, utf8);
+    ASSERT_TRUE(game.wait_for("Would You Like Color?? ")) << game.output();
+    // 300 characters: the game keeps 255 of them, and leading blanks do not count in the answer.
+    game.write(std::string(254, ' ') + "N" + std::string(45, 'x') + "\n");
+    ASSERT_TRUE(game.wait_for("Would You Like To See The Credits?? ")) << game.output();
+    game.write(std::string(255, ' ') + "N" + std::string(44, 'x') + "\n");
+    ASSERT_TRUE(game.wait_for("Command Not Understood\r\n")) << game.output();
+    ASSERT_TRUE(game.wait_for("Would You Like To See The Credits?? ")) << game.output();
+    game.write("\x04");
+    EXPECT_EQ(game.wait_exit(), 3);
+    EXPECT_NE(game.output().find("vorn: the input ended before the game did"), std::string::npos);
+    EXPECT_TRUE(only_text(without_carriage_returns(game.output())));
+}
+
+TEST(PlainInATerminal, CtrlCEndsTheGameAsASignalDoes) {
+    PtyProcess game({vorn, "--plain", "--mute"}, utf8);
+    ASSERT_TRUE(game.wait_for("Would You Like Color?? ")) << game.output();
+    game.write("\x03");
+    EXPECT_EQ(game.wait_exit(), 130);
+}
+
+}  // namespace
+}  // namespace vorn::e2e

@@ -1,0 +1,245 @@
+// Recordings: the text format, and hosts that make them and play them back.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "game/game.h"
+#include "game/scene_runner.h"
+#include "host/headless/headless_host.h"
+#include "host/recording/recording.h"
+#include "host/recording/recording_host.h"
+#include "host/recording/replay_host.h"
+
+namespace vorn::host {
+namespace {
+
+using console::Key;
+using Kind = RecordedEvent::Kind;
+
+std::vector<Key> keys_of(std::string_view text) {
+    std::vector<Key> keys;
+    for (char c : text)
+        keys.push_back({static_cast<std::uint8_t>(c), 0});
+    return keys;
+}
+
+TEST(RecordingFormat, ReadsEveryKindOfLine) {
+    const Recording recording = parse_recording(
+        "# a comment\n"
+        "\n"
+        "clock 43203.18\n"
+        "key 1.5 N\\r\n"
+        "ahead 0 \\x20a b\\x20\r\n"
+        "key 0.25 \\e\\b\\\\\\x82\\k4B\n",
+        "game.keys");
+    ASSERT_EQ(recording.events.size(), 4u);
+    const RecordedEvent& clock = recording.events[0];
+    EXPECT_EQ(clock.kind, Kind::clock);
+    EXPECT_EQ(clock.seconds, 43203.18);
+    EXPECT_EQ(clock.line, 3);
+    EXPECT_EQ(recording.events[1].kind, Kind::key);
+    EXPECT_EQ(recording.events[1].seconds, 1.5);
+    EXPECT_EQ(recording.events[1].keys, (std::vector<Key>{{'N', 0}, {13, 0}}));
+    EXPECT_EQ(recording.events[2].kind, Kind::ahead);
+    EXPECT_EQ(recording.events[2].keys, keys_of(" a b "));
+    EXPECT_EQ(recording.events[3].keys,
+              (std::vector<Key>{{27, 0}, {8, 0}, {'\\', 0}, {0x82, 0}, {0, 0x4B}}));
+    EXPECT_EQ(recording.events[3].line, 6);
+}
+
+TEST(RecordingFormat, ALineThatDoesNotParseIsNamedWithItsPlace) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"keys 0 N", "'keys' is not clock, key or ahead"},
+        {"key 0", "no keys"},
+        {"key 0 ", "no keys"},
+        {"key -1 N", "'-1' is not a number of seconds"},
+        {"key 1e3 N", "'1e3' is not a number of seconds"},
+        {"key .5 N", "'.5' is not a number of seconds"},
+        {"clock nan", "'nan' is not a number of seconds"},
+        {"clock 86400", "a clock reading lies below 86400 seconds"},
+        {"key 0 \\q", "unknown escape \\q"},
+        {"key 0 \\x4", "\\x and \\k take two hex digits"},
+        {"key 0 \\kZZ", "\\x and \\k take two hex digits"},
+        {"key 0 ab\\", "a backslash at the end of the line"},
+        {"key 0 \xC3\xA9", "a byte that is not printable ASCII; write it as \\xNN"},
+        {"key 0 a\tb", "a byte that is not printable ASCII; write it as \\xNN"},
+    };
+    for (const auto& [line, message] : cases) {
+        try {
+            parse_recording(std::string("clock 1\n# two\n") + line + "\n", "bad.keys");
+            ADD_FAILURE() << line << " was read";
+        } catch (const RecordingError& error) {
+            EXPECT_EQ(error.what(), std::string("bad.keys:3: ") + message) << line;
+        }
+    }
+}
+
+TEST(RecordingFormat, WhatIsWrittenReadsBackTheSame) {
+    std::vector<Key> every;
+    for (int code = 1; code < 256; ++code)
+        every.push_back({static_cast<std::uint8_t>(code), 0});
+    every.push_back({0, 75});
+    every.push_back({0, 0});
+    const std::vector<RecordedEvent> events = {
+        {Kind::clock, 43203.18, {}, 0},
+        {Kind::clock, 63160.478218163, {}, 0},
+        {Kind::clock, 0.1 + 0.2, {}, 0},
+        {Kind::clock, 0.00001, {}, 0},
+        {Kind::key, 1.5, keys_of(" both ends "), 0},
+        {Kind::ahead, 0.001, every, 0},
+        {Kind::key, 12, keys_of("N\r"), 0},
+    };
+    std::string text;
+    for (const RecordedEvent& event : events)
+        text += format_event(event);
+    EXPECT_NE(text.find("key 1.5 \\x20both ends\\x20\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("key 12 N\\r\n"), std::string::npos) << text;
+    const Recording read = parse_recording(text, "round.keys");
+    ASSERT_EQ(read.events.size(), events.size());
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(read.events[i].kind, events[i].kind) << i;
+        // Clock readings come back exactly, so a replay seeds the dice alike.
+        EXPECT_EQ(read.events[i].seconds, events[i].seconds) << i;
+        EXPECT_EQ(read.events[i].keys, events[i].keys) << i;
+    }
+}
+
+// A game on the headless host, with another host around it.
+struct Wrapped {
+    HeadlessHost* headless;
+    std::unique_ptr<Host> host;
+};
+
+Wrapped around_headless(const std::function<std::unique_ptr<Host>(std::unique_ptr<Host>)>& wrap,
+                        const std::function<void(HeadlessHost&)>& script = {}) {
+    auto headless = std::make_unique<HeadlessHost>();
+    HeadlessHost* raw = headless.get();
+    if (script) script(*raw);
+    return {raw, wrap(std::move(headless))};
+}
+
+// Runs the game on `host`; the status it ended with and its report.
+std::pair<int, std::string> run(Host& host, HeadlessHost& headless) {
+    game::Game game(host);
+    headless.set_sound_tick([&game] { game.music.generator().tick(); });
+    try {
+        game::run_game(game);
+    } catch (const Shutdown& shutdown) {
+        return {shutdown.status(), shutdown.report()};
+    }
+    return {0, {}};
+}
+
+std::vector<std::string> key_screens(const HeadlessHost& host) {
+    std::vector<std::string> screens;
+    for (const Snapshot& s : host.snapshots()) {
+        if (s.kind != WaitKind::key) continue;
+        std::string text;
+        for (int row = 1; row <= console::TextScreen::rows; ++row)
+            text += s.text.row_text(row) + "\n";
+        screens.push_back(text);
+    }
+    return screens;
+}
+
+TEST(RecordingHost, RecordsKeysClockReadingsAndKeysTypedAheadAndTheyReplayToTheSameScreens) {
+    std::ostringstream* text = nullptr;
+    const auto script = [](HeadlessHost& h) {
+        h.type_ahead("N\r");  // typed during the title
+        h.type_line("N");
+        h.type_line("n");
+        h.press({0, 75});
+        h.type("s");
+        h.type("s");
+        h.type("s");
+        h.type_line("OPEN DOOR");
+        h.type_line("");
+    };
+    Wrapped recorded = around_headless(
+        [&](std::unique_ptr<Host> inner) {
+            auto out = std::make_unique<std::ostringstream>();
+            text = out.get();
+            return std::make_unique<RecordingHost>(std::move(inner), std::move(out), "x");
+        },
+        script);
+    const auto [status, report] = run(*recorded.host, *recorded.headless);
+    EXPECT_EQ(status, HeadlessHost::script_ended_status);
+    const Recording recording = parse_recording(text->str(), "made.keys");
+    std::vector<Kind> kinds;
+    for (const RecordedEvent& event : recording.events)
+        kinds.push_back(event.kind);
+    // The mountain's monster fight reads the clock again before its throw.
+    const std::vector<Kind> expected = {Kind::ahead, Kind::clock, Kind::key, Kind::key,
+                                        Kind::key,   Kind::key,   Kind::key, Kind::key,
+                                        Kind::key,   Kind::clock, Kind::key};
+    EXPECT_EQ(kinds, expected) << text->str();
+    EXPECT_EQ(recording.events[0].keys, keys_of("N\r"));
+    EXPECT_NE(text->str().find(" \\k4B\n"), std::string::npos) << text->str();
+
+    Wrapped replayed = around_headless([&](std::unique_ptr<Host> inner) {
+        return std::make_unique<ReplayHost>(std::move(inner), recording, ReplayHost::Pace::at_once);
+    });
+    EXPECT_EQ(run(*replayed.host, *replayed.headless).first, HeadlessHost::script_ended_status);
+    EXPECT_EQ(key_screens(*replayed.headless), key_screens(*recorded.headless));
+}
+
+TEST(ReplayHost, AGameThatPartsFromItsRecordingStopsAtTheLineWhereItDid) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"# keys first\nkey 0 N\\r\n",
+         "bad.keys:2: the game reads the clock here, but the "
+         "recording has keys"},
+        {"clock 1\nclock 2\n",
+         "bad.keys:2: the game waits for a key here, but the recording "
+         "reads the clock"},
+        {"clock 1\nkey 0 N\\r\nkey 0 N\\r\nkey 0 n\\r\nclock 5\n",
+         "bad.keys:5: the game waits for a key here, but the recording reads the clock"},
+    };
+    for (const auto& [text, message] : cases) {
+        Wrapped replay = around_headless([&](std::unique_ptr<Host> inner) {
+            return std::make_unique<ReplayHost>(std::move(inner), parse_recording(text, "bad.keys"),
+                                                ReplayHost::Pace::at_once);
+        });
+        const auto [status, report] = run(*replay.host, *replay.headless);
+        EXPECT_EQ(status, ReplayHost::status_does_not_fit) << text;
+        EXPECT_EQ(report, message);
+    }
+}
+
+TEST(ReplayHost, AtTheRecordedPaceKeysComeAsLongAfterTheirWaitBegan) {
+    const Recording recording = parse_recording(
+        "ahead 0.05 N\\r\nclock 43200\nkey 2.5 N\\r\nkey 0.75 n\\r\n", "paced.keys");
+    HeadlessHost* headless = nullptr;
+    std::vector<std::chrono::microseconds> waits_began;
+    Wrapped replay = around_headless(
+        [&](std::unique_ptr<Host> inner) {
+            return std::make_unique<ReplayHost>(std::move(inner), recording,
+                                                ReplayHost::Pace::recorded);
+        },
+        [&](HeadlessHost& h) {
+            headless = &h;
+            // Keys pressed while the recording plays are ignored; after it, they are the game's.
+            h.type_ahead("x");
+            h.type("e");
+        });
+    game::Game game(*replay.host);
+    headless->set_sound_tick([&game] { game.music.generator().tick(); });
+    std::optional<std::chrono::microseconds> title_end;
+    try {
+        game::run_game(game, [&](const game::Next& next) {
+            if (next.scene == game::SceneId::ColorQuestion && !title_end)
+                title_end = headless->now();
+        });
+    } catch (const Shutdown&) {
+    }
+    // The title's pauses keep their length though the typed-ahead keys came in one of them.
+    ASSERT_TRUE(title_end);
+    EXPECT_EQ(*title_end, std::chrono::microseconds(10000 * 150 + 17 * 600 * 150 + 1000 * 150));
+    // The colour question is answered from the keys typed ahead; the credits question 2.5 s and
+    // the start question 0.75 s after they were asked; then the map takes the player's key.
+    EXPECT_EQ(headless->now() - *title_end, std::chrono::microseconds(3'250'000));
+    EXPECT_EQ(game.state.pos_x, 4);
+    EXPECT_EQ(game.state.answer, "n");
+}
+
+}  // namespace
+}  // namespace vorn::host
