@@ -1,6 +1,7 @@
 // Whole-process figures of the terminal program, measured through a pseudo-terminal of our own:
-// CPU while the player thinks, time from a key to the end of the redraw it causes, and the bytes
-// sent for one map step against a full repaint of the 80x25 grid.
+// the time from its start to the title's first picture, CPU while the player thinks (with no
+// audio device and with SDL's dummy driver), time from a key to the end of the redraw it causes,
+// and the bytes sent for one map step against a full repaint of the 80x25 grid.
 //
 //   build/terminal_figures [path/to/vorn]
 #include <pty.h>
@@ -27,7 +28,8 @@ using namespace std::chrono_literals;
 
 class PtyGame {
   public:
-    explicit PtyGame(const char* binary) {
+    // `audio` is the SDL audio driver to ask for; empty for SDL's own choice.
+    PtyGame(const char* binary, const std::string& audio) {
         winsize size{};
         size.ws_row = 25;
         size.ws_col = 80;
@@ -36,6 +38,12 @@ class PtyGame {
         if (pid_ == 0) {
             setenv("TERM", "xterm-256color", 1);
             setenv("LANG", "C.UTF-8", 1);
+            if (audio.empty()) {
+                unsetenv("SDL_AUDIODRIVER");
+            } else {
+                setenv("SDL_AUDIODRIVER", audio.c_str(), 1);
+                setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+            }
             execl(binary, binary, static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -78,21 +86,78 @@ class PtyGame {
         }
     }
     pid_t pid() const { return pid_; }
+    // Waits until the title's first picture arrives: the first half-block character.
+    void wait_for_picture() const {
+        std::string seen;
+        const auto end = Clock::now() + 10s;
+        while (seen.find("\xE2\x96") == std::string::npos) {
+            if (Clock::now() > end) throw std::runtime_error("the title never showed");
+            seen += drain(1ms).first;
+        }
+    }
 
   private:
     pid_t pid_ = -1;
     int master_ = -1;
 };
 
+// From the start of the program to the title's first picture, median of 5, in milliseconds.
+double first_frame_ms(const char* binary, const std::string& audio) {
+    std::vector<double> starts;
+    for (int run = 0; run < 5; ++run) {
+        const auto start = Clock::now();
+        const PtyGame game(binary, audio);
+        game.wait_for_picture();
+        starts.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    std::sort(starts.begin(), starts.end());
+    return starts[2];
+}
+
+struct Idle {
+    double question;
+    double key_wait;
+};
+
+// CPU at the first question and at the map's key wait, each over 10 s once the audio device,
+// if any, has had time to rest.
+Idle idle_figures(const char* binary, const std::string& audio) {
+    PtyGame game(binary, audio);
+    game.wait_for("Would You Like Color?");
+    game.drain(3s);
+    Idle idle{};
+    idle.question = vorn::bench::idle_cpu_percent(game.pid(), 10s);
+    game.write_keys("N\r");
+    game.wait_for("Credits?");
+    game.write_keys("N\r");
+    game.wait_for("Game We Go.");
+    game.write_keys("n\r");
+    game.wait_for("(Q)uit.");
+    game.drain(3s);
+    idle.key_wait = vorn::bench::idle_cpu_percent(game.pid(), 10s);
+    return idle;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const char* binary = argc > 1 ? argv[1] : "build/vorn";
-    PtyGame game(binary);
-    game.wait_for("Would You Like Color?");
-    game.drain(200ms);
-    const double at_question = vorn::bench::idle_cpu_percent(game.pid(), 10s);
+    std::printf("| figure | value |\n|---|---|\n");
+    for (const auto& [name, audio] :
+         {std::pair{"no audio device", ""}, std::pair{"dummy", "dummy"}, std::pair{"disk", "disk"}})
+        std::printf("| start to the title's first picture, audio %s, median of 5 | %.1f ms |\n",
+                    name, first_frame_ms(binary, audio));
+    for (const auto& [name, audio] :
+         {std::pair{"no audio device", ""}, std::pair{"SDL's dummy driver", "dummy"}}) {
+        const Idle idle = idle_figures(binary, audio);
+        std::printf("| CPU idle at a question, 10 s, %s | %.3f %% of one core |\n", name,
+                    idle.question);
+        std::printf("| CPU idle at the map's key wait, 10 s, %s | %.3f %% of one core |\n", name,
+                    idle.key_wait);
+    }
 
+    PtyGame game(binary, "");
+    game.wait_for("Would You Like Color?");
     game.write_keys("N\r");
     game.wait_for("Credits?");
     game.write_keys("N\r");
@@ -100,8 +165,6 @@ int main(int argc, char** argv) {
     game.write_keys("n\r");
     game.wait_for("(Q)uit.");
     game.drain(200ms);
-    const double at_key_wait = vorn::bench::idle_cpu_percent(game.pid(), 10s);
-
     // Steps south and north again, so every step stays on the desert.
     std::vector<double> latencies_ms;
     std::vector<std::size_t> step_bytes;
@@ -119,9 +182,6 @@ int main(int argc, char** argv) {
     kill(game.pid(), SIGWINCH);
     const std::size_t repaint_bytes = game.drain(100ms).first.size();
 
-    std::printf("| figure | value |\n|---|---|\n");
-    std::printf("| CPU idle at a question, 10 s | %.3f %% of one core |\n", at_question);
-    std::printf("| CPU idle at the map's key wait, 10 s | %.3f %% of one core |\n", at_key_wait);
     std::printf("| key to end of map redraw, median of 100 | %.3f ms (max %.3f ms) |\n",
                 latencies_ms[latencies_ms.size() / 2], latencies_ms.back());
     std::printf("| bytes sent for one map step, median | %zu |\n",

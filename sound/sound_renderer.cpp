@@ -14,6 +14,11 @@ std::uint64_t SoundRenderer::tick_start(std::uint64_t tick) const {
 bool SoundRenderer::render(std::span<float> out) noexcept {
     bool changed = false;
     for (float& sample : out) {
+        // A stop is heard from the next sample on, not from the next tick.
+        if (generator_.take_stop()) {
+            changed = true;
+            wave_.set_pitch(generator_.divisor());
+        }
         while (sample_ == next_tick_sample_) {
             changed |= generator_.tick() != TickEvent::none;
             wave_.set_pitch(generator_.divisor());
@@ -23,6 +28,16 @@ bool SoundRenderer::render(std::span<float> out) noexcept {
         ++sample_;
     }
     return changed;
+}
+
+void SoundRenderer::render_fade_out(std::span<float> out) noexcept {
+    wave_.set_pitch(silent_divisor);
+    for (float& sample : out)
+        sample = wave_.next_sample();
+}
+
+bool SoundRenderer::at_rest() const noexcept {
+    return wave_.at_rest();
 }
 
 }  // namespace vorn::sound

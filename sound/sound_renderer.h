@@ -21,6 +21,12 @@ class SoundRenderer {
     // Fills `out` with the next mono samples. Returns true when a tick step changed what a
     // waiting game thread watches. Never blocks, locks or allocates.
     bool render(std::span<float> out) noexcept;
+    // Fills `out` with the sound coming to rest, running no tick step: the level ramps down and
+    // the DC blocker rings out, so that an output stopped afterwards ends without a step.
+    void render_fade_out(std::span<float> out) noexcept;
+    // True once the output has come to rest: no level, and what the DC blocker still gives out
+    // is below the smallest step of 16-bit audio. Stopping the output here cannot click.
+    bool at_rest() const noexcept;
 
     int sample_rate() const { return rate_; }
     std::uint64_t samples_rendered() const { return sample_; }

@@ -12,6 +12,8 @@ namespace {
 constexpr double highest_pitch = 20000.0;
 constexpr double ramp_seconds = 0.0005;
 constexpr double blocker_corner_hz = 10.0;
+// Below the smallest step of 16-bit audio: an output stopped here cannot click.
+constexpr float rest_level = 1.0f / 32768.0f;
 
 // The correction that turns a step of the naive square wave into a band-limited one, for a
 // step at phase 0 of a wave moving `dt` periods per sample.
@@ -67,7 +69,7 @@ float SquareWave::next_sample() noexcept {
 }
 
 bool SquareWave::at_rest() const noexcept {
-    return gain_ == 0.0f && target_gain_ == 0.0f && blocker_out_ == 0.0f && blocker_in_ == 0.0f;
+    return gain_ == 0.0f && target_gain_ == 0.0f && std::abs(blocker_out_) < rest_level;
 }
 
 }  // namespace vorn::sound

@@ -19,7 +19,9 @@ class SquareWave {
     // Divisor 36, and pitches too high to hear, are silence.
     void set_pitch(std::uint16_t divisor) noexcept;
     float next_sample() noexcept;
-    // True when the output is at rest: silent, with no ramp or blocker tail left.
+    // True when the output is at rest: silent, with no ramp left, and what the DC blocker still
+    // gives out below the smallest step of 16-bit audio, so stopping the output here cannot
+    // click.
     bool at_rest() const noexcept;
 
   private:
