@@ -1,8 +1,8 @@
 // Whole-process figures of the terminal program, measured through a pseudo-terminal of our own:
-// CPU while the player thinks, the time from a key to the end of the redraw it causes, the bytes
-// sent for one map step against a full repaint of the 80x25 grid, the time from start to the
-// first frame, and, traced by strace where it is installed, the writes and system calls each
-// frame costs.
+// the time from its start to the title's first picture, CPU while the player thinks (with no
+// audio device and with SDL's dummy driver), the time from a key to the end of the redraw it
+// causes, the bytes sent for one map step against a full repaint of the 80x25 grid, and, traced
+// by strace where it is installed, the writes and system calls each frame costs.
 //
 //   build/terminal_figures [path/to/vorn]
 #include <signal.h>
@@ -70,18 +70,45 @@ std::string on_path(const std::string& name) {
     return {};
 }
 
-// Milliseconds from the start of the program to its first byte on the terminal, median of
-// `runs`, with the audio driver `driver` ("" for SDL's own choice).
-double first_frame_ms(const char* binary, const std::string& driver, int runs) {
+// From the start of the program to the title's first picture (its first half-block character),
+// median of 11, in milliseconds, with the audio driver `driver` ("" for SDL's choice).
+double first_frame_ms(const char* binary, const std::string& driver) {
     std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
+    for (int run = 0; run < 11; ++run) {
         PtyProcess game({binary}, environment(driver));
-        const auto first = game.first_output();
-        times.push_back(std::chrono::duration<double, std::milli>(first - game.started()).count());
+        expect(game, "\xE2\x96");
+        times.push_back(
+            std::chrono::duration<double, std::milli>(Clock::now() - game.started()).count());
         kill(game.pid(), SIGTERM);
         game.drain(100ms);
     }
     return median(times);
+}
+
+struct Idle {
+    double question;
+    double key_wait;
+};
+
+// CPU at the first question and at the map's key wait, each over 10 s once the audio device,
+// if any, has had time to rest.
+Idle idle_figures(const char* binary, const std::string& driver) {
+    PtyProcess game({binary}, environment(driver));
+    expect(game, "Would You Like Color?");
+    game.drain(3s);
+    Idle idle{};
+    idle.question = vorn::bench::idle_cpu_percent(game.pid(), 10s);
+    game.write("N\r");
+    expect(game, "Credits?");
+    game.write("N\r");
+    expect(game, "Game We Go.");
+    game.write("n\r");
+    expect(game, "(Q)uit.");
+    game.drain(3s);
+    idle.key_wait = vorn::bench::idle_cpu_percent(game.pid(), 10s);
+    kill(game.pid(), SIGTERM);
+    game.drain(100ms);
+    return idle;
 }
 
 // One system call of the game's main thread, as strace shows it.
@@ -217,25 +244,26 @@ void traced(const std::string& strace, const char* binary, int rows, int columns
 
 int main(int argc, char** argv) {
     const char* binary = argc > 1 ? argv[1] : "build/vorn";
-    double at_question = 0;
-    double at_key_wait = 0;
+    std::printf("| figure | value |\n|---|---|\n");
+    for (const auto& [name, driver] :
+         {std::pair{"no audio device", ""}, std::pair{"dummy", "dummy"}, std::pair{"disk", "disk"}})
+        std::printf("| start to the title's first picture, audio %s, median of 11 | %.1f ms |\n",
+                    name, first_frame_ms(binary, driver));
+    for (const auto& [name, driver] :
+         {std::pair{"no audio device", ""}, std::pair{"SDL's dummy driver", "dummy"}}) {
+        const Idle idle = idle_figures(binary, driver);
+        std::printf("| CPU idle at a question, 10 s, %s | %.3f %% of one core |\n", name,
+                    idle.question);
+        std::printf("| CPU idle at the map's key wait, 10 s, %s | %.3f %% of one core |\n", name,
+                    idle.key_wait);
+    }
+
     std::vector<double> latencies_ms;
     std::vector<std::size_t> step_bytes;
     std::size_t repaint_bytes = 0;
     {
         PtyProcess game({binary}, environment(""));
-        expect(game, "Would You Like Color?");
-        game.drain(200ms);
-        at_question = vorn::bench::idle_cpu_percent(game.pid(), 10s);
-        game.write("N\r");
-        expect(game, "Credits?");
-        game.write("N\r");
-        expect(game, "Game We Go.");
-        game.write("n\r");
-        expect(game, "(Q)uit.");
-        game.drain(200ms);
-        at_key_wait = vorn::bench::idle_cpu_percent(game.pid(), 10s);
-
+        to_the_map(game);
         // Steps south and north again, so every step stays on the desert.
         for (int i = 0; i < 100; ++i) {
             const auto sent = Clock::now();
@@ -250,19 +278,11 @@ int main(int argc, char** argv) {
         kill(game.pid(), SIGTERM);
         game.drain(100ms);
     }
-    const double max_latency = *std::max_element(latencies_ms.begin(), latencies_ms.end());
-
-    std::printf("| figure | value |\n|---|---|\n");
-    std::printf("| CPU idle at a question, 10 s | %.3f %% of one core |\n", at_question);
-    std::printf("| CPU idle at the map's key wait, 10 s | %.3f %% of one core |\n", at_key_wait);
     std::printf("| key to end of map redraw, median of 100 | %.3f ms (max %.3f ms) |\n",
-                median(latencies_ms), max_latency);
+                median(latencies_ms), *std::max_element(latencies_ms.begin(), latencies_ms.end()));
     std::printf("| bytes sent for one map step, median | %zu |\n", median(step_bytes));
     std::printf("| bytes sent for a full repaint of the grid | %zu |\n", repaint_bytes);
-    for (const char* driver : {"", "dummy", "disk"}) {
-        std::printf("| start to first frame, audio driver %s, median of 11 | %.1f ms |\n",
-                    *driver != '\0' ? driver : "SDL's choice", first_frame_ms(binary, driver, 11));
-    }
+
     const std::string strace = on_path("strace");
     if (strace.empty()) {
         std::printf("| writes per frame | not measured: strace is not installed |\n");

@@ -201,18 +201,34 @@ TEST(WindowProgram, EditingKeysTextAndAltEnterReachTheGameOnceEach) {
     EXPECT_EQ(difference_after(*shown, {"N\r", "\x82"}), "");
 }
 
-TEST(WindowProgram, QuittingFromTheMapEndsWith0OnTheFarewell) {
-    WindowRun run(to_the_map + "|Q|y{Return}");
-    EXPECT_EQ(run.status(), 0) << run.errors();
-    // The farewell shows while the queued sound plays out.
-    const auto shown = run.shown();
-    ASSERT_TRUE(shown.has_value());
-    EXPECT_EQ(first_difference(*shown, frame_after({"N\r", "N\r", "n\r", "Q", "y\r"})), "");
+// After the farewell the window keeps showing it until a key, a click or the close button, and
+// then ends with status 0.
+TEST(WindowProgram, TheFarewellStaysUntilAKeyAClickOrTheCloseButton) {
+    const std::string quit = to_the_map + "|Q|y{Return}";
+    const Frame farewell = frame_after({"N\r", "N\r", "n\r", "Q", "y\r"});
+    {
+        WindowRun run(quit);
+        ASSERT_TRUE(run.shows(farewell)) << run.errors();
+        EXPECT_EQ(run.status(2s), -1) << "ended without being dismissed";
+        run.signal(SIGTERM);
+        EXPECT_EQ(run.status(), 143) << run.errors();
+    }
+    for (const char* dismiss : {"{Return}", "x", "{click}", "{close}"}) {
+        SCOPED_TRACE(dismiss);
+        WindowRun run(quit + "|" + dismiss);
+        EXPECT_EQ(run.status(), 0) << run.errors();
+        const auto shown = run.shown();
+        ASSERT_TRUE(shown.has_value());
+        EXPECT_EQ(first_difference(*shown, farewell), "");
+    }
 }
 
 TEST(WindowProgram, RefusalsToStartAreOneLineAndStatus1) {
     const std::vector<std::map<std::string, std::string>> cases = {
         {{"SDL_VIDEODRIVER", "no-such-driver"}},
+        {{"VORN_WINDOW_CLOSE_AFTER_MS", "soon"}},
+        {{"VORN_WINDOW_CLOSE_AFTER_MS", "-5"}},
+        {{"VORN_WINDOW_CLOSE_AFTER_MS", "100ms"}},
         // SDL would fall back on drawing nowhere; the game must not run unseen.
         {{"SDL_VIDEODRIVER", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}},
         // A test hook's setting that is not a number is refused, not read as 0.
