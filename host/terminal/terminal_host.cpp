@@ -24,14 +24,16 @@
 
 #include "console/key_queue.h"
 #include "console/text_screen.h"
-#include "host/cp437.h"
+#include "host/ending_signals.h"
 #include "host/local_time.h"
 #include "host/signal_pipe.h"
 #include "host/terminal/color_map.h"
+#include "host/terminal/final_screen.h"
 #include "host/terminal/graphics_paint.h"
 #include "host/terminal/held_stderr.h"
 #include "host/terminal/key_decoder.h"
 #include "host/terminal/signals.h"
+#include "host/terminal/terminal_output.h"
 #include "pictures/graphics_screen.h"
 
 namespace vorn::host {
@@ -45,12 +47,51 @@ constexpr int grid_rows = TextScreen::rows;
 constexpr int grid_columns = TextScreen::max_width;
 // How long a lone Esc waits for the rest of an escape sequence.
 constexpr auto escape_wait = std::chrono::milliseconds(25);
+// How long handing the terminal back waits for a terminal that takes no output.
+constexpr auto hand_back_wait = std::chrono::milliseconds(2000);
 
 std::string terminfo_string(const char* name) {
     char* value = tigetstr(const_cast<char*>(name));
     if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
     return value;
 }
+
+// The terminal's modes while the game runs: keys come one by one as typed and are not echoed,
+// Ctrl-S and Ctrl-Q are keys like the others (no flow control), Ctrl-C and Ctrl-Z stay signals,
+// and output goes out untranslated, since curses places the cursor itself.
+termios game_modes_of(termios modes) {
+    modes.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON);
+    modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+    modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+    return modes;
+}
+
+// The signals the host takes: every one that ends the run, and those of its own loop.
+std::vector<int> handled_signals() {
+    std::vector<int> signals = ending_signals();
+    signals.insert(signals.end(), {SIGWINCH, SIGTSTP, SIGCONT});
+    return signals;
+}
+
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+struct ScreenDeleter {
+    void operator()(SCREEN* screen) const { delscreen(screen); }
+};
 
 // Checks that a full-screen game can run here, without touching the terminal.
 void check_terminal() {
@@ -69,35 +110,47 @@ struct TerminalHost::State {
     State();
     ~State();
 
+    // Brings the terminal up to date with `display`, sending one frame when anything changed.
     void draw(const Display& display);
     void draw_text(const TextScreen& text);
     void draw_graphics(const pictures::Picture& picture);
     void draw_too_small();
     attr_t cell_attributes(std::uint8_t attribute, short& pair);
     attr_t color_attributes(int foreground, int background, short& pair);
+    // The sequence that shows `attribute` on the normal screen, after the game.
+    std::string plain_color(console::Attribute attribute) const;
     // Runs the event loop until `done()` holds, or `deadline` passes. While the terminal is too
-    // small the game is held: nothing returns and the deadline moves on.
+    // small the game is held: nothing returns, the deadline moves on and keys typed are dropped.
     void wait(const Display& display, console::KeyQueue& keys,
               std::optional<Clock::time_point> deadline, const std::function<bool()>& done);
-    void read_input(console::KeyQueue& keys);
+    void read_input(console::KeyQueue& keys, bool held);
     void handle_signal(int signal_number);
+    // Leaves the full screen and gives the terminal its modes back, for a stop.
+    void hand_back();
     void resize();
+    [[noreturn]] void lose_terminal(int signal_number);
     bool fits() const { return LINES >= grid_rows && COLS >= grid_columns; }
 
-    termios shell_modes{};
-    SignalPipe signals{SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT};
+    SignalPipe signals{handled_signals()};
     HeldStderr held_stderr;
+    TerminalOutput output{STDOUT_FILENO};
+    termios shell_modes{};
+    termios game_modes{};
     std::optional<CrashRestore> crash_restore;
-    SCREEN* screen = nullptr;
-    int wake_fd = -1;
+    std::optional<Descriptor> wake;
+    std::unique_ptr<SCREEN, ScreenDeleter> screen;
     bool display_lost = false;
     bool unicode = false;
+    // What stays on the normal screen after a normal end.
+    std::string final_screen;
     KeyDecoder decoder;
     Clock::time_point last_byte{};
     std::array<TerminalColor, 16> colors{};
     bool use_colors = false;
     std::array<short, 256> pairs{};
     short next_pair = 1;
+    // What the terminal shows now; `stale` after a resize or a stop, when all of it is drawn again.
+    bool stale = true;
     std::uint64_t drawn_revision = ~0ULL;
     bool drawn_fits = false;
     bool drawn_graphics = false;
@@ -106,46 +159,58 @@ struct TerminalHost::State {
 
 TerminalHost::State::State() {
     check_terminal();
-    tcgetattr(STDIN_FILENO, &shell_modes);
+    if (tcgetattr(STDIN_FILENO, &shell_modes) != 0)
+        throw StartError::from_errno("cannot read the terminal's modes");
+    game_modes = game_modes_of(shell_modes);
     const std::string leave =
         terminfo_string("sgr0") + terminfo_string("cnorm") + terminfo_string("rmcup");
-    crash_restore.emplace(shell_modes, leave, held_stderr.original_fd());
+    crash_restore.emplace(shell_modes, leave, output.terminal_fd(), held_stderr.original_fd());
     // The check's terminal description is done with; newterm reads its own.
     del_curterm(cur_term);
-    wake_fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    wake.emplace(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
+    if (wake->get() < 0) throw StartError::from_errno("cannot make the wake-up descriptor");
     unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 
-    screen = newterm(nullptr, stdout, stdin);
-    if (screen == nullptr) throw StartError("cannot start the terminal screen");
-    set_term(screen);
-    cbreak();
-    noecho();
+    // Curses writes into the frame buffer and never touches the terminal's modes: those are
+    // ours, set below and given back at the end.
+    screen.reset(newterm(nullptr, output.stream(), stdin));
+    if (!screen) throw StartError("cannot start the terminal screen");
+    set_term(screen.get());
     nonl();
     intrflush(stdscr, FALSE);
     keypad(stdscr, FALSE);
     scrollok(stdscr, FALSE);
     leaveok(stdscr, FALSE);
+    // A frame is never cut short by keys that wait to be read.
+    typeahead(-1);
     if (has_colors() && start_color() == OK) {
         use_colors = true;
         colors = terminal_colors(COLORS);
     }
+    resize();
+    // Curses set itself up for the size in the terminal's description, since it cannot ask the
+    // frame buffer for one; leaving and entering again sets it up afresh (scroll region
+    // included) for the size the terminal has. What it wrote meanwhile never leaves.
+    endwin();
+    output.drop();
     erase();
+    if (tcsetattr(STDIN_FILENO, TCSANOW, &game_modes) != 0)
+        throw StartError::from_errno("cannot set the terminal's modes");
 }
 
 TerminalHost::State::~State() {
-    if (screen != nullptr) {
-        if (display_lost) {
-            // The terminal is gone: put the modes back but write nothing more to it.
-            reset_shell_mode();
-        } else {
-            endwin();
-        }
-        delscreen(screen);
+    if (display_lost) {
+        output.drop();
+    } else {
+        endwin();
+        output.add(final_screen);
+        output.send_within(hand_back_wait);
     }
+    screen.reset();
+    output.drop();
     tcsetattr(STDIN_FILENO, TCSANOW, &shell_modes);
-    if (wake_fd >= 0) close(wake_fd);
     crash_restore.reset();
-    held_stderr.release();
+    held_stderr.release(display_lost);
 }
 
 attr_t TerminalHost::State::cell_attributes(std::uint8_t attribute, short& pair) {
@@ -167,6 +232,24 @@ attr_t TerminalHost::State::color_attributes(int foreground, int background, sho
     return colors[static_cast<std::size_t>(foreground)].bold ? A_BOLD : A_NORMAL;
 }
 
+std::string TerminalHost::State::plain_color(console::Attribute attribute) const {
+    if (!use_colors) return {};
+    const TerminalColor& foreground =
+        colors[static_cast<std::size_t>(console::foreground_of(attribute))];
+    const TerminalColor& background =
+        colors[static_cast<std::size_t>(console::background_of(attribute))];
+    std::string sequence = terminfo_string("sgr0");
+    if (foreground.bold) sequence += terminfo_string("bold");
+    if (console::blinks(attribute)) sequence += terminfo_string("blink");
+    for (const auto& [name, color] :
+         {std::pair{"setaf", foreground}, std::pair{"setab", background}}) {
+        const std::string capability = terminfo_string(name);
+        if (!capability.empty())
+            sequence += tiparm(capability.c_str(), static_cast<int>(color.index));
+    }
+    return sequence;
+}
+
 void TerminalHost::State::draw_text(const TextScreen& text) {
     const int top = (LINES - grid_rows) / 2;
     const int left = (COLS - grid_columns) / 2;
@@ -177,9 +260,8 @@ void TerminalHost::State::draw_text(const TextScreen& text) {
             const console::TextCell& cell = text.cell(row, column);
             short pair = 0;
             const attr_t attrs = cell_attributes(cell.attribute, pair);
-            char32_t glyph = cp437_glyph(cell.character);
-            if (!unicode && glyph > 0x7E) glyph = '?';
-            std::array<wchar_t, 2> wide = {static_cast<wchar_t>(glyph), L'\0'};
+            std::array<wchar_t, 2> wide = {
+                static_cast<wchar_t>(terminal_glyph(cell.character, unicode)), L'\0'};
             cchar_t shown{};
             setcchar(&shown, wide.data(), attrs, pair, nullptr);
             const int x = left + (column - 1) * step;
@@ -229,72 +311,87 @@ void TerminalHost::State::draw_too_small() {
 
 void TerminalHost::State::draw(const Display& display) {
     if (display_lost) return;
-    if (!fits()) {
+    const bool fit = fits();
+    const bool graphics = display.graphics != nullptr;
+    const std::uint64_t revision =
+        graphics ? display.graphics->picture().revision() : display.text.revision();
+    const bool same =
+        fit ? drawn_fits && graphics == drawn_graphics && revision == drawn_revision : !drawn_fits;
+    if (same && !stale) return;
+    if (!fit) {
         draw_too_small();
-        drawn_fits = false;
     } else {
-        const bool graphics = display.graphics != nullptr;
-        const std::uint64_t revision =
-            graphics ? display.graphics->picture().revision() : display.text.revision();
         // A switch between the screens leaves nothing of the other one behind.
-        const bool fresh = !drawn_fits || graphics != drawn_graphics;
-        if (fresh) erase();
-        if (fresh || revision != drawn_revision) {
-            if (graphics) {
-                draw_graphics(display.graphics->picture());
-            } else {
-                draw_text(display.text);
-            }
+        if (stale || !drawn_fits || graphics != drawn_graphics) erase();
+        if (graphics) {
+            draw_graphics(display.graphics->picture());
+        } else {
+            draw_text(display.text);
         }
-        drawn_fits = true;
-        drawn_graphics = graphics;
-        drawn_revision = revision;
     }
+    stale = false;
+    drawn_fits = fit;
+    drawn_graphics = graphics;
+    drawn_revision = revision;
     wnoutrefresh(stdscr);
     doupdate();
+    output.send(signals.fd());
 }
 
 void TerminalHost::State::resize() {
     winsize size{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
         resize_term(size.ws_row, size.ws_col);
-    drawn_fits = false;
-    drawn_revision = ~0ULL;
+    stale = true;
     clearok(curscr, TRUE);
+}
+
+void TerminalHost::State::hand_back() {
+    endwin();
+    output.send_within(hand_back_wait);
+    tcsetattr(STDIN_FILENO, TCSANOW, &shell_modes);
+}
+
+void TerminalHost::State::lose_terminal(int signal_number) {
+    display_lost = true;
+    output.drop();
+    throw Shutdown::by_signal(signal_number, true);
 }
 
 void TerminalHost::State::handle_signal(int signal_number) {
     if (signal_number == SIGTSTP) {
         // Suspending is done here rather than in the handler, where the terminal could not be
         // handed back safely.
-        stop_now([] { endwin(); });
-        resize();
-        return;
+        stop_now([this] { hand_back(); });
     }
-    if (signal_number == SIGWINCH || signal_number == SIGCONT) {
+    if (signal_number == SIGTSTP || signal_number == SIGCONT) {
         // After a stop the shell may have changed the terminal's modes: take them back.
-        if (signal_number == SIGCONT) reset_prog_mode();
+        tcsetattr(STDIN_FILENO, TCSANOW, &game_modes);
         resize();
         return;
     }
-    display_lost = signal_number == SIGHUP;
-    throw Shutdown(128 + signal_number, display_lost);
+    if (signal_number == SIGWINCH) {
+        resize();
+        return;
+    }
+    if (signal_number == SIGHUP) lose_terminal(SIGHUP);
+    throw Shutdown::by_signal(signal_number);
 }
 
-void TerminalHost::State::read_input(console::KeyQueue& keys) {
+void TerminalHost::State::read_input(console::KeyQueue& keys, bool held) {
     std::array<std::uint8_t, 4096> bytes{};
     const ssize_t n = read(STDIN_FILENO, bytes.data(), bytes.size());
-    if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
-        // The terminal has gone away.
-        display_lost = true;
-        throw Shutdown(128 + SIGHUP, true);
-    }
+    // The terminal has gone away.
+    if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) lose_terminal(SIGHUP);
     if (n < 0) return;
     std::vector<console::Key> decoded;
     for (ssize_t i = 0; i < n; ++i)
         decoder.feed(bytes[static_cast<std::size_t>(i)], decoded);
-    for (const console::Key& key : decoded)
-        keys.push(key);
+    // What is typed while the game is held is not seen, so it does not act.
+    if (!held) {
+        for (const console::Key& key : decoded)
+            keys.push(key);
+    }
     last_byte = Clock::now();
 }
 
@@ -302,8 +399,6 @@ void TerminalHost::State::wait(const Display& display, console::KeyQueue& keys,
                                std::optional<Clock::time_point> deadline,
                                const std::function<bool()>& done) {
     for (;;) {
-        while (const auto signal_number = signals.take())
-            handle_signal(*signal_number);
         draw(display);
         const auto now = Clock::now();
         const bool held = !fits();
@@ -317,8 +412,12 @@ void TerminalHost::State::wait(const Display& display, console::KeyQueue& keys,
                 std::max(Clock::duration::zero(), last_byte + escape_wait - now);
             timeout = timeout ? std::min(*timeout, escape_left) : escape_left;
         }
-        std::array<pollfd, 3> fds = {
-            {{STDIN_FILENO, POLLIN, 0}, {signals.fd(), POLLIN, 0}, {wake_fd, POLLIN, 0}}};
+        // A terminal that does not take the frame yet is watched until it does.
+        const int unsent = output.pending() ? output.terminal_fd() : -1;
+        std::array<pollfd, 4> fds = {{{STDIN_FILENO, POLLIN, 0},
+                                      {signals.fd(), POLLIN, 0},
+                                      {wake->get(), POLLIN, 0},
+                                      {unsent, POLLOUT, 0}}};
         timespec wait_for{};
         if (timeout) {
             const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(*timeout).count();
@@ -328,21 +427,24 @@ void TerminalHost::State::wait(const Display& display, console::KeyQueue& keys,
         const auto before = Clock::now();
         const int ready = ppoll(fds.data(), fds.size(), timeout ? &wait_for : nullptr, nullptr);
         if (held && deadline) *deadline += Clock::now() - before;
-        if (ready < 0) {
-            // A stop and continue (Ctrl-Z) can change the size without a resize signal.
-            if (errno == EINTR) resize();
-            continue;
+        if (ready < 0) continue;
+        if ((fds[1].revents & POLLIN) != 0) {
+            while (const auto signal_number = signals.take())
+                handle_signal(*signal_number);
         }
-        if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) read_input(keys);
+        if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) read_input(keys, held);
         if ((fds[2].revents & POLLIN) != 0) {
             std::uint64_t count = 0;
-            [[maybe_unused]] const ssize_t r = read(wake_fd, &count, sizeof count);
+            [[maybe_unused]] const ssize_t r = read(wake->get(), &count, sizeof count);
         }
+        if (fds[3].revents != 0) output.send(signals.fd());
         if (decoder.pending() && Clock::now() >= last_byte + escape_wait) {
             std::vector<console::Key> decoded;
             decoder.timeout(decoded);
-            for (const console::Key& key : decoded)
-                keys.push(key);
+            if (!held) {
+                for (const console::Key& key : decoded)
+                    keys.push(key);
+            }
         }
     }
 }
@@ -371,7 +473,14 @@ void TerminalHost::wait_for_sound(const Display& display, console::KeyQueue& key
 
 void TerminalHost::wake() noexcept {
     const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t written = write(state_->wake_fd, &one, sizeof one);
+    [[maybe_unused]] const ssize_t written = write(state_->wake->get(), &one, sizeof one);
+}
+
+void TerminalHost::leave_final_screen(const Display& display) {
+    state_->final_screen = final_screen_text(
+        display.text, state_->unicode,
+        [this](console::Attribute attribute) { return state_->plain_color(attribute); },
+        state_->use_colors ? terminfo_string("sgr0") : std::string());
 }
 
 double TerminalHost::seconds_since_midnight() {

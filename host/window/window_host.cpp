@@ -359,7 +359,7 @@ void WindowHost::State::handle(const SDL_Event& event, console::KeyQueue& keys) 
             break;
     }
     if (event.type == relay.event_type()) {
-        if (const auto signal_number = relay.received()) throw Shutdown(128 + *signal_number);
+        if (const auto signal_number = relay.received()) throw Shutdown::by_signal(*signal_number);
     }
 }
 

@@ -10,8 +10,9 @@ namespace vorn::host {
 // The game in an SDL window that looks like the PC screen: the text screen and the graphics
 // screen drawn pixel for pixel with the project's font and shown at 4:3, keys from the
 // keyboard. Closing the window ends the run as Ctrl-C does in a terminal, with status 130;
-// SIGINT, SIGTERM and SIGHUP end it with 128 + the signal number. After a normal end the last
-// screen stays until a key, a click or the close button.
+// SIGINT, SIGTERM, SIGHUP and every other signal that ends a process end the run, and the program
+// then dies by that signal. After a normal end the last screen stays until a key, a click or the
+// close button.
 class WindowHost : public Host {
   public:
     // Opens the window. Throws StartError when there is no display to open it on.

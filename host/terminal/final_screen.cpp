@@ -1,0 +1,66 @@
+#include "host/terminal/final_screen.h"
+
+#include "console/text_screen.h"
+#include "host/cp437.h"
+
+namespace vorn::host {
+
+namespace {
+
+void append_utf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// A blank on black looks like nothing at the end of a row.
+bool shows_something(const console::TextCell& cell) {
+    return cp437_glyph(cell.character) != U' ' || console::background_of(cell.attribute) != 0;
+}
+
+}  // namespace
+
+char32_t terminal_glyph(std::uint8_t code, bool unicode) {
+    const char32_t glyph = cp437_glyph(code);
+    return !unicode && glyph > 0x7E ? U'?' : glyph;
+}
+
+std::string final_screen_text(const console::TextScreen& screen, bool unicode,
+                              const std::function<std::string(console::Attribute)>& color,
+                              std::string_view reset) {
+    const auto row_end = [&screen](int row) {
+        int end = screen.width();
+        while (end > 0 && !shows_something(screen.cell(row, end)))
+            --end;
+        return end;
+    };
+    int last_row = console::TextScreen::rows;
+    while (last_row > 0 && row_end(last_row) == 0)
+        --last_row;
+    std::string out;
+    for (int row = 1; row <= last_row; ++row) {
+        const int end = row_end(row);
+        bool colored = false;
+        for (int column = 1; column <= end; ++column) {
+            const console::TextCell& cell = screen.cell(row, column);
+            if (column == 1 || cell.attribute != screen.cell(row, column - 1).attribute) {
+                const std::string sequence = color(cell.attribute);
+                colored = colored || !sequence.empty();
+                out += sequence;
+            }
+            append_utf8(out, terminal_glyph(cell.character, unicode));
+        }
+        if (colored) out += reset;
+        out += "\r\n";
+    }
+    return out;
+}
+
+}  // namespace vorn::host
