@@ -1,6 +1,6 @@
 # The README's commands. Each first checks the Debian packages it needs (scripts/deps/).
 MAKEFLAGS += --no-print-directory
-.PHONY: run build deb test test-quick
+.PHONY: run build deb test test-quick web serve
 
 # Plays the game in this terminal; builds only the two programs.
 run: build
@@ -17,12 +17,23 @@ deb: build
 	@STAGE_LOG=build/deb.log scripts/stage.sh "Packaging vorn" scripts/check-deb.sh package
 
 # Every test: fuzzing, the sanitizer builds, the build without optional parts, the default
-# build's suite and the package. The whole output goes to build/test.log.
+# build's suite, the web page and the package. The whole output goes to build/test.log.
 test:
-	@scripts/ensure-deps.sh play test deb
+	@scripts/ensure-deps.sh play test deb web
 	@scripts/run-tests.sh
 
 # Only the default build and its tests.
 test-quick:
 	@scripts/ensure-deps.sh play test
 	@QUICK=1 scripts/run-tests.sh
+
+# The game in a web page: build/web/ holds the page and the files it loads.
+web:
+	@scripts/ensure-deps.sh web
+	@STAGE_LOG=build/web.log scripts/stage.sh "Building the web page into build/web/" \
+		scripts/build.sh web
+
+# Serves build/web/ on 127.0.0.1, port $(PORT).
+PORT ?= 8000
+serve: web
+	@node scripts/static-server.mjs build/web $(PORT)

@@ -4,6 +4,7 @@
 
 #include "app/command_line.h"
 #include "app/launch.h"
+#include "app/window_test_hooks.h"
 #include "host/window/window_host.h"
 
 int main(int argc, char* argv[]) {
@@ -16,6 +17,7 @@ int main(int argc, char* argv[]) {
         return command_line.status;
     }
     return app::launch("vorn-window", *command_line.options, [] {
-        return app::BaseHost{std::make_unique<host::WindowHost>(), nullptr};
+        return app::BaseHost{app::with_window_test_hooks(std::make_unique<host::WindowHost>()),
+                             nullptr};
     });
 }

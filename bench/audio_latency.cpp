@@ -71,12 +71,15 @@ int main(int argc, char** argv) {
     }
     LatencyHost host;
     vorn::sound::ToneGenerator generator;
-    vorn::host::AudioOutput audio(generator, host);
-    if (silent == audio.has_device()) {
+    vorn::host::AudioOptions options;
+    options.report = [](std::string_view) {};
+    vorn::host::AudioOutput audio(generator, host, options);
+    const bool opened = audio.wait_for_device();
+    if (silent == opened) {
         std::fprintf(stderr, "audio_latency: could not get the output asked for\n");
         return 1;
     }
-    if (audio.has_device()) {
+    if (opened) {
         std::printf("output: SDL driver %s, %d frames per buffer at %d Hz\n",
                     std::getenv("SDL_AUDIODRIVER"), vorn::host::AudioOutput::buffer_frames,
                     audio.sample_rate());

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/pty_game.h"
+#include "tests/e2e/child_process.h"
 
 namespace {
 
@@ -28,14 +28,13 @@ double start_to_frame_ms(const char* binary, const Terminal& terminal) {
                                          "SDL_AUDIODRIVER=dummy"};
     if (terminal.graphics != nullptr)
         settings.push_back(std::string("VORN_GRAPHICS=") + terminal.graphics);
-    const auto start = Clock::now();
-    vorn::e2e::PtyGame game(binary, 26, 80, settings);
+    vorn::e2e::PtyProcess game({binary}, settings, 26, 80);
     if (terminal.answer != nullptr) {
-        if (!game.read_until("\x1b[c", 10s)) return -1;
-        game.write_keys(terminal.answer);
+        if (!game.wait_for("\x1b[c", 10s)) return -1;
+        game.write(terminal.answer);
     }
-    if (!game.read_until(terminal.frame, 10s)) return -1;
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (!game.wait_for(terminal.frame, 10s)) return -1;
+    return std::chrono::duration<double, std::milli>(Clock::now() - game.started()).count();
 }
 
 }  // namespace

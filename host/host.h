@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -17,8 +19,15 @@ namespace vorn::host {
 // the window closed, a test script used up). `status` is the exit status the program ends with.
 class Shutdown : public std::runtime_error {
   public:
-    Shutdown(int status, bool display_lost = false)
+    explicit Shutdown(int status, bool display_lost = false)
         : std::runtime_error("shutdown"), status_(status), display_lost_(display_lost) {}
+    // The run ends because `signal_number` was caught: once the display is handed back, the
+    // program dies by that signal, so that its parent sees it (a shell shows 128 + the number).
+    static Shutdown by_signal(int signal_number, bool display_lost = false) {
+        Shutdown shutdown(128 + signal_number, display_lost);
+        shutdown.signal_number_ = signal_number;
+        return shutdown;
+    }
     // A run that ends with one line for the player on stderr, such as the place where a replayed
     // recording stopped fitting the game.
     static Shutdown reporting(int status, std::string report) {
@@ -29,12 +38,15 @@ class Shutdown : public std::runtime_error {
     int status() const { return status_; }
     // True after a hangup: nothing more may be written to the display.
     bool display_lost() const { return display_lost_; }
+    // The signal that ended the run, or 0.
+    int signal_number() const { return signal_number_; }
     // Shown after the display is handed back; empty when there is nothing to say.
     const std::string& report() const { return report_; }
 
   private:
     int status_;
     bool display_lost_;
+    int signal_number_ = 0;
     std::string report_;
 };
 
@@ -42,6 +54,10 @@ class Shutdown : public std::runtime_error {
 class StartError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
+    // `what` failed in the system call just made, for the reason errno gives.
+    static StartError from_errno(const std::string& what) {
+        return StartError(what + ": " + std::strerror(errno));
+    }
 };
 
 // The platform as the game sees it. Every member is called by the game thread only, except

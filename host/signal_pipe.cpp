@@ -1,10 +1,12 @@
 #include "host/signal_pipe.h"
 
 #include <cerrno>
-#include <stdexcept>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
+
+#include "host/host.h"
 
 namespace vorn::host {
 
@@ -20,18 +22,12 @@ extern "C" void on_caught(int signal_number) {
     errno = saved;
 }
 
-void set_flags(int fd, int flags) {
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | flags);
-    fcntl(fd, F_SETFD, FD_CLOEXEC);
-}
-
 }  // namespace
 
-SignalPipe::SignalPipe(std::initializer_list<int> signals)
-    : signals_(signals), previous_(signals.size()) {
-    if (pipe(pipe_fds) != 0) throw std::runtime_error("cannot make the signal pipe");
-    set_flags(pipe_fds[0], O_NONBLOCK);
-    set_flags(pipe_fds[1], O_NONBLOCK);
+SignalPipe::SignalPipe(std::vector<int> signals)
+    : signals_(std::move(signals)), previous_(signals_.size()) {
+    if (pipe2(pipe_fds, O_NONBLOCK | O_CLOEXEC) != 0)
+        throw StartError::from_errno("cannot make the signal pipe");
     struct sigaction action {};
     action.sa_handler = on_caught;
     sigemptyset(&action.sa_mask);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <csignal>
-#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -9,9 +8,10 @@ namespace vorn::host {
 
 // Owns `signals` while it lives: their handlers only write the signal number to a pipe, which
 // the host's waits watch. The previous handlers come back on destruction. One lives at a time.
+// Throws StartError when the pipe cannot be made.
 class SignalPipe {
   public:
-    explicit SignalPipe(std::initializer_list<int> signals);
+    explicit SignalPipe(std::vector<int> signals);
     ~SignalPipe();
     SignalPipe(const SignalPipe&) = delete;
     SignalPipe& operator=(const SignalPipe&) = delete;

@@ -184,10 +184,10 @@ class GraphicsScreen::Interpreter {
     }
 
     void go_to(int x, int y) {
-        // The pen holds 16-bit coordinates; a target beyond them wraps around.
-        const Point target{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
-        if (!no_draw_) screen_.line(screen_.pen_, target, screen_.draw_color_);
-        if (!no_move_) screen_.pen_ = target;
+        // The line goes to the target itself; only the pen, which holds 16-bit coordinates,
+        // wraps around when the target lies beyond them.
+        if (!no_draw_) screen_.line(screen_.pen_.x, screen_.pen_.y, x, y, screen_.draw_color_);
+        if (!no_move_) screen_.pen_ = {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
     }
 
     // "X", a name and ";": runs the drawing string of that name.

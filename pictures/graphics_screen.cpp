@@ -199,7 +199,7 @@ void GraphicsScreen::draw_line(Point from, Point to, int color, vorn::SourceLoca
     const std::string operation = call_text("draw_line", {from.x, from.y, to.x, to.y, color});
     require_graphics(operation, where);
     require(color >= 0 && color <= 3, operation.c_str(), where);
-    line(from, to, color);
+    line(from.x, from.y, to.x, to.y, color);
 }
 
 Sprite GraphicsScreen::capture_sprite(int x1, int y1, int x2, int y2, vorn::SourceLocation where) {
@@ -275,8 +275,7 @@ void GraphicsScreen::require_graphics(std::string_view operation,
     if (mode_ != 1) throw FatalError(std::string(operation), where);
 }
 
-void GraphicsScreen::line(Point from, Point to, int color) {
-    int x0 = from.x, y0 = from.y, x1 = to.x, y1 = to.y;
+void GraphicsScreen::line(int x0, int y0, int x1, int y1, int color) {
     if (!on_screen(x0, y0) || !on_screen(x1, y1)) {
         FloatPoint a{static_cast<float>(x0), static_cast<float>(y0)};
         FloatPoint b{static_cast<float>(x1), static_cast<float>(y1)};

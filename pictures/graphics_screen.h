@@ -91,7 +91,8 @@ class GraphicsScreen : private console::CellObserver {
     void window_scrolled() override;
 
     void require_graphics(std::string_view operation, vorn::SourceLocation where) const;
-    void line(Point from, Point to, int color);
+    // Ends may lie far outside the screen, beyond the 16 bits of a Point.
+    void line(int x0, int y0, int x1, int y1, int color);
     void plot(int x, int y, int color);
     // Paints the area around `start` that is bounded by pixels of colour `border`.
     void fill(Point start, int color, int border);

@@ -8,8 +8,10 @@ cd "$(dirname "$0")"
 packages=()
 for list in "$@"; do
     [ -f "deps/$list.txt" ] || { echo "no list of packages named $list" >&2; exit 2; }
-    while read -r package _; do
+    while read -r package command _; do
         case "$package" in '' | '#'*) continue ;; esac
+        # "PACKAGE COMMAND": that command on the PATH, from wherever it came, does as well.
+        if [ -n "${command:-}" ] && command -v "$command" >/dev/null; then continue; fi
         packages+=("$package")
     done <"deps/$list.txt"
 done

@@ -19,6 +19,12 @@ tests() {
         grep -Eo '[0-9]+$') tests"
 }
 
+# Runs node's test runner on the given files; notes how many tests passed.
+node_tests() {
+    node --test "$@" | tee "$stage_work/node.out"
+    note "$(grep -Eo '^# pass [0-9]+' "$stage_work/node.out" | grep -Eo '[0-9]+$') tests"
+}
+
 # Runs one fuzz target for the set time from its seed corpus; notes how many inputs it tried.
 fuzz() {
     local corpus=fuzz/corpus/$1 fresh=$stage_work/corpus-$1
@@ -40,7 +46,7 @@ if [ "${QUICK:-0}" != 1 ]; then
 
     stage "ThreadSanitizer: build" scripts/build.sh tsan
     stage "ThreadSanitizer: sound and host tests" tests --preset tsan \
-        -R 'Audio|SilentTicker|Threads|SoundTiming|Castle|MusicPlayer|TerminalGame|TerminalEndToEnd|KeyDecoder|TerminalQuery|WindowProgram|Plain|Recording'
+        -R 'Audio|SilentTicker|Threads|SoundTiming|Castle|MusicPlayer|TerminalGame|TerminalEndToEnd|ExitPaths|TerminalHangup|KeyDecoder|TerminalQuery|WindowProgram|Plain|Recording'
 
     stage "ASan+UBSan: build" scripts/build.sh asan
     stage "ASan+UBSan: every test" tests --preset asan
@@ -53,6 +59,10 @@ stage "default build" scripts/build.sh default
 stage "default build: every test" tests --preset default
 
 if [ "${QUICK:-0}" != 1 ]; then
+    stage "web page: build" scripts/build.sh web
+    stage "web page: test driver from npm" npm ci --prefix tests/web --no-audit --no-fund
+    stage "web page: transcripts in node, page in chromium" node_tests tests/web/*_test.mjs
+
     stage "Debian package: build" scripts/check-deb.sh package
     stage "Debian package: lintian" scripts/check-deb.sh lint
     stage "Debian package: install and remove" scripts/check-deb.sh install

@@ -1,90 +1,43 @@
 #include "sound/sound_renderer.h"
 
-#include <algorithm>
-#include <cmath>
-#include <numbers>
-
 #include "sound/tick_clock.h"
 
 namespace vorn::sound {
 
-namespace {
-
-// Pitches from here up cannot be heard and would alias; they are played as silence.
-constexpr double highest_pitch = 20000.0;
-constexpr double ramp_seconds = 0.0005;
-constexpr double blocker_corner_hz = 10.0;
-
-// The correction that turns a step of the naive square wave into a band-limited one, for a
-// step at phase 0 of a wave moving `dt` periods per sample.
-double blep(double t, double dt) {
-    if (t < dt) {
-        t /= dt;
-        return t + t - t * t - 1.0;
-    }
-    if (t > 1.0 - dt) {
-        t = (t - 1.0) / dt;
-        return t * t + t + t + 1.0;
-    }
-    return 0.0;
-}
-
-}  // namespace
-
 SoundRenderer::SoundRenderer(ToneGenerator& generator, int sample_rate)
-    : generator_(generator),
-      rate_(sample_rate),
-      gain_step_(static_cast<float>(1.0 / std::max(1.0, ramp_seconds * sample_rate))),
-      blocker_pole_(
-          static_cast<float>(1.0 - 2.0 * std::numbers::pi * blocker_corner_hz / sample_rate)) {}
+    : generator_(generator), rate_(sample_rate), wave_(sample_rate) {}
 
 std::uint64_t SoundRenderer::tick_start(std::uint64_t tick) const {
     return tick_start_sample(tick, static_cast<std::uint32_t>(rate_));
 }
 
-void SoundRenderer::set_pitch(std::uint16_t divisor) noexcept {
-    if (divisor == divisor_) return;
-    divisor_ = divisor;
-    const double pitch = static_cast<double>(clock_rate) / divisor;
-    const bool audible = divisor > silent_divisor && pitch < std::min(highest_pitch, rate_ * 0.45);
-    target_gain_ = audible ? 1.0f : 0.0f;
-    // While silent the phase runs on at the last audible pitch, so a fade-out stays clean.
-    if (audible) increment_ = pitch / rate_;
-}
-
-float SoundRenderer::next_sample() noexcept {
-    float wave = 0.0f;
-    if (gain_ > 0.0f || target_gain_ > 0.0f) {
-        const double dt = increment_;
-        double value = phase_ < 0.5 ? 1.0 : -1.0;
-        value += blep(phase_, dt);
-        const double half_on = phase_ < 0.5 ? phase_ + 0.5 : phase_ - 0.5;
-        value -= blep(half_on, dt);
-        phase_ += dt;
-        if (phase_ >= 1.0) phase_ -= 1.0;
-        if (gain_ < target_gain_) gain_ = std::min(target_gain_, gain_ + gain_step_);
-        if (gain_ > target_gain_) gain_ = std::max(target_gain_, gain_ - gain_step_);
-        wave = static_cast<float>(value) * gain_ * level;
-    }
-    const float out = wave - blocker_in_ + blocker_pole_ * blocker_out_;
-    blocker_in_ = wave;
-    // Flush the blocker's tail to zero well below hearing instead of into denormals.
-    blocker_out_ = std::abs(out) < 1e-9f ? 0.0f : out;
-    return blocker_out_;
-}
-
 bool SoundRenderer::render(std::span<float> out) noexcept {
     bool changed = false;
     for (float& sample : out) {
+        // A stop is heard from the next sample on, not from the next tick.
+        if (generator_.take_stop()) {
+            changed = true;
+            wave_.set_pitch(generator_.divisor());
+        }
         while (sample_ == next_tick_sample_) {
             changed |= generator_.tick() != TickEvent::none;
-            set_pitch(generator_.divisor());
+            wave_.set_pitch(generator_.divisor());
             next_tick_sample_ = tick_start(++tick_);
         }
-        sample = next_sample();
+        sample = wave_.next_sample();
         ++sample_;
     }
     return changed;
+}
+
+void SoundRenderer::render_fade_out(std::span<float> out) noexcept {
+    wave_.set_pitch(silent_divisor);
+    for (float& sample : out)
+        sample = wave_.next_sample();
+}
+
+bool SoundRenderer::at_rest() const noexcept {
+    return wave_.at_rest();
 }
 
 }  // namespace vorn::sound

@@ -35,12 +35,15 @@ bool ToneGenerator::dormant() const noexcept {
     return !enabled_.load(std::memory_order_acquire) || queue_.empty();
 }
 
+bool ToneGenerator::take_stop() noexcept {
+    if (!stop_requested_.load(std::memory_order_relaxed)) return false;
+    if (!stop_requested_.exchange(false, std::memory_order_acq_rel) || !running()) return false;
+    halt();
+    return true;
+}
+
 TickEvent ToneGenerator::tick() noexcept {
-    TickEvent event = TickEvent::none;
-    if (stop_requested_.exchange(false, std::memory_order_acq_rel) && running()) {
-        halt();
-        event = TickEvent::idle;
-    }
+    const TickEvent event = take_stop() ? TickEvent::idle : TickEvent::none;
     if (!running()) {
         // Starting sets a phase of one fast tick, which this step ends at once.
         if (!enabled_.load(std::memory_order_acquire)) return event;

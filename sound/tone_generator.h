@@ -27,8 +27,9 @@ class TickWaker {
 
 // The square-wave tone generator and its queue. The game thread appends entries and reads the
 // progress; the tick side runs tick() once per fast tick and owns the phase state, so the two
-// share only atomics. A request to start or stop takes effect at the next tick step, as the
-// hardware's would at its next interrupt.
+// share only atomics. A start takes effect at the next tick step, as the hardware's would at its
+// next interrupt; a stop is carried out by the tick side as soon as it looks (take_stop), which
+// a renderer does at every sample.
 class ToneGenerator {
   public:
     // Phases with at most this many fast ticks left count as all but finished.
@@ -56,6 +57,9 @@ class ToneGenerator {
 
     // Tick side: one fast tick. Never blocks, locks or allocates.
     TickEvent tick() noexcept;
+    // Tick side, between tick steps: carries out a stop the game thread asked for. True when it
+    // stopped the generator. Never blocks, locks or allocates.
+    bool take_stop() noexcept;
     // Tick side: the pitch being produced, 36 while silent or idle.
     std::uint16_t divisor() const noexcept { return divisor_; }
     bool running() const noexcept { return running_.load(std::memory_order_relaxed); }

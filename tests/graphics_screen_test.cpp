@@ -363,6 +363,12 @@ INSTANTIATE_TEST_SUITE_P(
         StringCase{
             "absolute_blanks_round_comma", "bm10,10 m 30 , 30", {{{10, 10}, {30, 30}}}, {30, 30}},
         StringCase{"target_off_screen", "bm300,50 r40 d10", {{{300, 50}, {319, 50}}}, {340, 60}},
+        // The line runs toward the target itself; only the pen wraps to 16 bits.
+        StringCase{"target_past_16_bits", "bm319,0 r32767", {{{319, 0}, {319, 0}}}, {-32450, 0}},
+        StringCase{"scaled_target_past_16_bits",
+                   "bm5,199 s255 u32767",
+                   {{{5, 199}, {5, 0}}},
+                   {5, static_cast<std::int16_t>(199 - 32767 * 255 / 4)}},
         StringCase{
             "minus_makes_move_relative", "bm-5,20 r10", {{{155, 120}, {165, 120}}}, {165, 120}},
         StringCase{"from_off_screen", "bm0,20 bm-5,0 r10", {{{0, 20}, {5, 20}}}, {5, 20}},

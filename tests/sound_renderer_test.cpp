@@ -151,5 +151,23 @@ TEST(SoundRenderer, LevelAndSilence) {
     EXPECT_EQ(out.samples.back(), 0.0f);
 }
 
+TEST(SoundRenderer, AStopIsHeardAtOnceNotAtTheNextTick) {
+    // At 48 kHz a tick lasts about 82 samples; the stop falls 49 samples before the next one.
+    ToneGenerator generator;
+    generator.append({1311, 1000, 0});
+    SoundRenderer renderer(generator, 48000);
+    std::vector<float> before(3000);
+    renderer.render(before);
+    generator.stop();
+    std::vector<float> after(120);
+    renderer.render(after);
+    EXPECT_FALSE(generator.running());
+    // Only the half-millisecond fade (24 samples) follows the stop.
+    const float loudest = *std::max_element(after.begin() + 30, after.end(), [](float a, float b) {
+        return std::abs(a) < std::abs(b);
+    });
+    EXPECT_LT(std::abs(loudest), 0.05f * SoundRenderer::level);
+}
+
 }  // namespace
 }  // namespace vorn::sound

@@ -17,6 +17,13 @@ using console::Key;
 using Keys = std::vector<Key>;
 
 // What a terminal does when it is asked: bytes it sends, each after a delay.
+// Sends as the terminal host does when the terminal takes it all.
+SendToTerminal writer(int fd) {
+    return [fd](std::string_view bytes) {
+        return write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    };
+}
+
 struct Reply {
     std::chrono::milliseconds after;
     std::string bytes;
@@ -54,7 +61,7 @@ TEST_P(Querying, TakesTheAnswersOutOfTheKeys) {
     });
     KeyDecoder decoder;
     Keys keys;
-    ask_terminal(game, game, decoder, keys, c.limit);
+    ask_terminal(game, writer(game), decoder, keys, c.limit);
     EXPECT_EQ(decoder.answers(), c.answers);
     EXPECT_EQ(keys, c.keys);
     replying.join();
@@ -149,10 +156,24 @@ TEST(TerminalQuery, AClosedTerminalEndsTheWaitAtOnce) {
     KeyDecoder decoder;
     Keys keys;
     // A minute's limit: only giving up at once lets the test finish.
-    ask_terminal(from_terminal[0], to_terminal[1], decoder, keys, 60s);
+    ask_terminal(from_terminal[0], writer(to_terminal[1]), decoder, keys, 60s);
     EXPECT_EQ(decoder.answers().device_attributes, 0);
     for (const int fd : {from_terminal[0], to_terminal[0], to_terminal[1]})
         close(fd);
+}
+
+// A terminal that does not take the queries (its output stopped) owes no answers.
+TEST(TerminalQuery, QueriesNotTakenAreNotWaitedFor) {
+    int ends[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+    KeyDecoder decoder;
+    Keys keys;
+    // A minute's limit: only giving up at once lets the test finish.
+    ask_terminal(
+        ends[0], [](std::string_view) { return false; }, decoder, keys, 60s);
+    EXPECT_EQ(decoder.answers().device_attributes, 0);
+    close(ends[0]);
+    close(ends[1]);
 }
 
 }  // namespace

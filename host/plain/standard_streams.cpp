@@ -47,7 +47,7 @@ void StandardStreams::write(std::string_view text) {
 void StandardStreams::take_signals() {
     if (const auto signal_number = signals_.take()) {
         if (*signal_number == SIGHUP) lost_ = true;
-        throw Shutdown(128 + *signal_number, *signal_number == SIGHUP);
+        throw Shutdown::by_signal(*signal_number, *signal_number == SIGHUP);
     }
 }
 

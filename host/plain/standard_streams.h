@@ -5,13 +5,15 @@
 #include <optional>
 #include <string>
 
+#include "host/ending_signals.h"
 #include "host/plain/plain_io.h"
 #include "host/signal_pipe.h"
 
 namespace vorn::host {
 
-// The plain host on standard input and output. SIGINT, SIGTERM and SIGHUP end the run with
-// Shutdown(128 + the signal); after a hangup nothing more is written. When standard input is a
+// The plain host on standard input and output. SIGINT, SIGTERM, SIGHUP and every other signal
+// that ends a process end the run, and the program then dies by that signal; after a hangup
+// nothing more is written. When standard input is a
 // terminal it stays in its own line mode, so that the terminal echoes and edits each line; a
 // terminal found out of that mode is put into it and back as it was at the end.
 class StandardStreams : public PlainIo {
@@ -34,7 +36,7 @@ class StandardStreams : public PlainIo {
     void take_signals();
     void take_input(const char* bytes, std::size_t count);
 
-    SignalPipe signals_{SIGINT, SIGTERM, SIGHUP};
+    SignalPipe signals_{ending_signals()};
     int wake_fd_ = -1;
     std::optional<termios> saved_modes_;
     std::string lines_;           // bytes read and not yet given out

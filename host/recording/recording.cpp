@@ -1,9 +1,10 @@
 #include "host/recording/recording.h"
 
-#include <array>
-#include <charconv>
 #include <cmath>
+#include <iomanip>
+#include <locale>
 #include <optional>
+#include <sstream>
 
 namespace vorn::host {
 
@@ -72,6 +73,20 @@ std::vector<console::Key> parse_keys(std::string_view text) {
 }
 
 // Digits with an optional fraction: no sign, exponent or other spelling.
+// Decimal numbers are read and written through streams in the classic locale: the program's
+// locale may have another decimal point, and not every standard library has the floating-point
+// forms of from_chars and to_chars.
+std::optional<double> read_number(std::string_view text) {
+    std::istringstream in{std::string(text)};
+    in.imbue(std::locale::classic());
+    double value = 0;
+    if (!(in >> value) || in.peek() != std::char_traits<char>::eof()) return std::nullopt;
+    return value;
+}
+
+// Enough for any double to read back exactly in fixed notation.
+constexpr int max_decimals = 340;
+
 double parse_seconds(std::string_view text) {
     std::size_t digits = 0;
     std::size_t points = 0;
@@ -85,11 +100,9 @@ double parse_seconds(std::string_view text) {
             break;
         }
     }
-    double value = 0;
-    if (digits == 0 ||
-        std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc{})
-        throw LineError{"'" + std::string(text) + "' is not a number of seconds"};
-    return value;
+    const std::optional<double> value = digits == 0 ? std::nullopt : read_number(text);
+    if (!value) throw LineError{"'" + std::string(text) + "' is not a number of seconds"};
+    return *value;
 }
 
 RecordedEvent parse_line(std::string_view line) {
@@ -129,10 +142,12 @@ std::string format_seconds(double seconds) {
 
 std::string format_clock(double seconds) {
     // The shortest text that reads back as the same number, so a replay seeds exactly alike.
-    std::array<char, 64> text{};
-    const auto result =
-        std::to_chars(text.data(), text.data() + text.size(), seconds, std::chars_format::fixed);
-    return std::string(text.data(), result.ptr);
+    for (int decimals = 0;; ++decimals) {
+        std::ostringstream out;
+        out.imbue(std::locale::classic());
+        out << std::fixed << std::setprecision(decimals) << seconds;
+        if (read_number(out.str()) == seconds || decimals == max_decimals) return out.str();
+    }
 }
 
 }  // namespace

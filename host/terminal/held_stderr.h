@@ -11,13 +11,16 @@ class HeldStderr {
     HeldStderr(const HeldStderr&) = delete;
     HeldStderr& operator=(const HeldStderr&) = delete;
 
-    void release();
+    // After a hangup (`terminal_lost`) what was kept is dropped where stderr is a terminal, since
+    // nothing more may be written to it.
+    void release(bool terminal_lost = false);
     // The real stderr, for a crash handler to bring back.
     int original_fd() const { return original_; }
 
   private:
     int original_ = -1;
     int held_ = -1;
+    bool to_terminal_ = false;
 };
 
 }  // namespace vorn::host

@@ -23,4 +23,27 @@ bool LocaleGlyphs::shows(char32_t glyph) const {
     return can;
 }
 
+std::string LocaleGlyphs::encoded(char32_t glyph) const {
+    const char32_t c = shown(glyph);
+    std::string out;
+    if (unicode_) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+        return out;
+    }
+    char bytes[MB_LEN_MAX];
+    std::mbstate_t state{};
+    const std::size_t n = std::wcrtomb(bytes, static_cast<wchar_t>(c), &state);
+    if (n == static_cast<std::size_t>(-1)) return "?";
+    return std::string(bytes, n);
+}
+
 }  // namespace vorn::host

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <unordered_map>
 
 namespace vorn::host {
@@ -13,6 +14,8 @@ class LocaleGlyphs {
     bool shows(char32_t glyph) const;
     // `glyph`, or '?' where the locale cannot show it.
     char32_t shown(char32_t glyph) const { return shows(glyph) ? glyph : U'?'; }
+    // The bytes of shown(glyph) in the locale's character set, for text written without curses.
+    std::string encoded(char32_t glyph) const;
 
   private:
     bool unicode_ = false;

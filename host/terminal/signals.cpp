@@ -11,19 +11,20 @@ namespace vorn::host {
 
 namespace {
 
-constexpr std::array fatal = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
+constexpr std::array fatal = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 
 // Signal handlers can reach only static storage; these belong to the one live CrashRestore.
 termios crash_modes{};
 std::array<char, 256> crash_leave{};
 std::size_t crash_leave_length = 0;
+int crash_terminal = -1;
 int crash_stderr = -1;
 std::array<struct sigaction, fatal.size()> previous_fatal{};
 
 extern "C" void on_fatal(int signal_number) {
     tcsetattr(STDIN_FILENO, TCSANOW, &crash_modes);
     [[maybe_unused]] const ssize_t written =
-        write(STDOUT_FILENO, crash_leave.data(), crash_leave_length);
+        write(crash_terminal, crash_leave.data(), crash_leave_length);
     if (crash_stderr >= 0) dup2(crash_stderr, STDERR_FILENO);
     // SA_RESETHAND has put the default action back; raising again ends the process by it.
     raise(signal_number);
@@ -51,10 +52,12 @@ void stop_now(const std::function<void()>& hand_back) {
     sigaction(SIGTSTP, &ours, nullptr);
 }
 
-CrashRestore::CrashRestore(const termios& modes, std::string leave, int stderr_fd) {
+CrashRestore::CrashRestore(const termios& modes, std::string leave, int terminal_fd,
+                           int stderr_fd) {
     crash_modes = modes;
     crash_leave_length = std::min(leave.size(), crash_leave.size());
     std::memcpy(crash_leave.data(), leave.data(), crash_leave_length);
+    crash_terminal = terminal_fd;
     crash_stderr = stderr_fd;
     struct sigaction action {};
     action.sa_handler = on_fatal;
@@ -67,6 +70,7 @@ CrashRestore::CrashRestore(const termios& modes, std::string leave, int stderr_f
 CrashRestore::~CrashRestore() {
     for (std::size_t i = 0; i < fatal.size(); ++i)
         sigaction(fatal[i], &previous_fatal[i], nullptr);
+    crash_terminal = -1;
     crash_stderr = -1;
 }
 

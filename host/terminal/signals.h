@@ -11,12 +11,13 @@ namespace vorn::host {
 // would, and returns once it is continued.
 void stop_now(const std::function<void()>& hand_back);
 
-// While it lives, a fatal signal (a crash, SIGQUIT) first puts the terminal back into `modes`,
-// writes `leave` (the sequence that ends the full-screen mode) and brings stderr back to
-// `stderr_fd`, with async-signal-safe calls only, then dies of the signal as it would have.
+// While it lives, the signal of a crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP,
+// SIGSYS) first puts the terminal back into `modes`, writes `leave` (the sequence that ends the
+// full-screen mode) to `terminal_fd`, which never blocks, and brings stderr back to `stderr_fd`,
+// with async-signal-safe calls only, then dies of the signal as it would have.
 class CrashRestore {
   public:
-    CrashRestore(const termios& modes, std::string leave, int stderr_fd);
+    CrashRestore(const termios& modes, std::string leave, int terminal_fd, int stderr_fd);
     ~CrashRestore();
     CrashRestore(const CrashRestore&) = delete;
     CrashRestore& operator=(const CrashRestore&) = delete;

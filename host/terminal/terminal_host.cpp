@@ -16,7 +16,6 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <ctime>
 #include <optional>
 #include <vector>
@@ -24,14 +23,18 @@
 #include "console/key_queue.h"
 #include "console/text_screen.h"
 #include "host/cp437.h"
+#include "host/ending_signals.h"
 #include "host/local_time.h"
 #include "host/signal_pipe.h"
 #include "host/terminal/color_map.h"
+#include "host/terminal/final_screen.h"
 #include "host/terminal/graphics_paint.h"
 #include "host/terminal/held_stderr.h"
 #include "host/terminal/key_decoder.h"
+#include "host/terminal/locale_glyphs.h"
 #include "host/terminal/signals.h"
 #include "host/terminal/terminal_image.h"
+#include "host/terminal/terminal_output.h"
 #include "host/terminal/terminal_query.h"
 #include "pictures/graphics_screen.h"
 
@@ -46,12 +49,54 @@ constexpr int grid_rows = TextScreen::rows;
 constexpr int grid_columns = TextScreen::max_width;
 // How long a lone Esc waits for the rest of an escape sequence.
 constexpr auto escape_wait = std::chrono::milliseconds(25);
+// How long handing the terminal back waits for a terminal that takes no output.
+constexpr auto hand_back_wait = std::chrono::milliseconds(2000);
 
 std::string terminfo_string(const char* name) {
     char* value = tigetstr(const_cast<char*>(name));
     if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
     return value;
 }
+
+// The terminal's modes while the game runs: keys come one by one as typed and are not echoed,
+// Ctrl-S and Ctrl-Q are keys like the others (no flow control), Ctrl-C and Ctrl-Z stay signals
+// but do not make the kernel throw away output on its way (a frame or an image cut short would
+// leave the terminal inside a sequence, swallowing what takes the image off), and output goes
+// out untranslated, since curses places the cursor itself.
+termios game_modes_of(termios modes) {
+    modes.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON);
+    modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+    modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    modes.c_lflag |= NOFLSH;
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+    return modes;
+}
+
+// The signals the host takes: every one that ends the run, and those of its own loop.
+std::vector<int> handled_signals() {
+    std::vector<int> signals = ending_signals();
+    signals.insert(signals.end(), {SIGWINCH, SIGTSTP, SIGCONT});
+    return signals;
+}
+
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+struct ScreenDeleter {
+    void operator()(SCREEN* screen) const { delscreen(screen); }
+};
 
 // Checks that a full-screen game can run here, without touching the terminal.
 void check_terminal() {
@@ -70,37 +115,49 @@ struct TerminalHost::State {
     State();
     ~State();
 
+    // Brings the terminal up to date with `display`, sending one frame when anything changed.
     void draw(const Display& display);
     void draw_text(const TextScreen& text);
     void draw_graphics(const pictures::Picture& picture);
     void draw_image_cells();
+    // Queues what takes the image off the terminal, where one shows.
     void take_image_off();
+    // Reads the answers the terminal still owes, so that none is left for the shell.
     void settle_answers();
-    void send(std::string_view bytes);
     void draw_too_small();
+    void hide_cursor();
     void park_cursor();
     attr_t cell_attributes(std::uint8_t attribute, short& pair);
     attr_t color_attributes(int foreground, int background, short& pair);
+    // The sequence that shows `attribute` on the normal screen, after the game.
+    std::string plain_color(console::Attribute attribute) const;
     // Runs the event loop until `done()` holds, or `deadline` passes. While the terminal is too
-    // small the game is held: nothing returns and the deadline moves on.
+    // small the game is held: nothing returns, the deadline moves on and keys typed are dropped.
     void wait(const Display& display, console::KeyQueue& keys,
               std::optional<Clock::time_point> deadline, const std::function<bool()>& done);
-    void read_input(console::KeyQueue& keys);
+    void read_input(console::KeyQueue& keys, bool held);
     void handle_signal(int signal_number);
+    // Leaves the full screen and gives the terminal its modes back, for a stop.
+    void hand_back();
     void resize();
+    [[noreturn]] void lose_terminal(int signal_number);
     bool fits() const { return LINES >= grid_rows && COLS >= grid_columns; }
 
-    termios shell_modes{};
-    SignalPipe signals{SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT};
+    SignalPipe signals{handled_signals()};
     HeldStderr held_stderr;
+    TerminalOutput output{STDOUT_FILENO};
+    termios shell_modes{};
+    termios game_modes{};
     std::optional<CrashRestore> crash_restore;
-    SCREEN* screen = nullptr;
-    int wake_fd = -1;
+    std::optional<Descriptor> wake;
+    std::unique_ptr<SCREEN, ScreenDeleter> screen;
     bool display_lost = false;
     LocaleGlyphs glyphs;
     CellAbilities abilities;
     // Terminals without a way to hide the cursor get it parked in the grid's last cell.
     bool cursor_hides = true;
+    // What stays on the normal screen after a normal end.
+    std::string final_screen;
     KeyDecoder decoder;
     Clock::time_point last_byte{};
     std::array<TerminalColor, 16> colors{};
@@ -108,7 +165,10 @@ struct TerminalHost::State {
     std::array<short, 256> pairs{};
     short next_pair = 1;
     std::optional<TerminalImage> image;
-    std::vector<console::Key> early_keys;  // typed while the terminal was being asked
+    // Typed while the terminal was being asked; handed to the game at its next wait.
+    std::vector<console::Key> early_keys;
+    // What the terminal shows now; `stale` after a resize or a stop, when all of it is drawn again.
+    bool stale = true;
     std::uint64_t drawn_revision = ~0ULL;
     bool drawn_fits = false;
     // How the screen was drawn last: the text screen, or the graphics screen as half blocks
@@ -121,56 +181,77 @@ struct TerminalHost::State {
 TerminalHost::State::State() {
     check_terminal();
     const auto forced = forced_graphics(std::getenv("VORN_GRAPHICS"));
-    tcgetattr(STDIN_FILENO, &shell_modes);
+    if (tcgetattr(STDIN_FILENO, &shell_modes) != 0)
+        throw StartError::from_errno("cannot read the terminal's modes");
+    game_modes = game_modes_of(shell_modes);
     const std::string leave =
         terminfo_string("sgr0") + terminfo_string("cnorm") + terminfo_string("rmcup");
-    crash_restore.emplace(shell_modes, leave, held_stderr.original_fd());
+    crash_restore.emplace(shell_modes, leave, output.terminal_fd(), held_stderr.original_fd());
     // The check's terminal description is done with; newterm reads its own.
     del_curterm(cur_term);
-    wake_fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    wake.emplace(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
+    if (wake->get() < 0) throw StartError::from_errno("cannot make the wake-up descriptor");
 
-    screen = newterm(nullptr, stdout, stdin);
-    if (screen == nullptr) throw StartError("cannot start the terminal screen");
-    set_term(screen);
-    cbreak();
-    noecho();
+    // Curses writes into the frame buffer and never touches the terminal's modes: those are
+    // ours, set below and given back at the end.
+    screen.reset(newterm(nullptr, output.stream(), stdin));
+    if (!screen) throw StartError("cannot start the terminal screen");
+    set_term(screen.get());
     nonl();
     intrflush(stdscr, FALSE);
     keypad(stdscr, FALSE);
     scrollok(stdscr, FALSE);
     leaveok(stdscr, FALSE);
+    // A frame is never cut short by keys that wait to be read.
+    typeahead(-1);
     if (has_colors() && start_color() == OK) {
         use_colors = true;
         colors = terminal_colors(COLORS);
     }
     abilities = terminal_abilities(use_colors, glyphs);
-    cursor_hides = curs_set(0) != ERR;
-    cursor_visibility = 0;
+    cursor_hides = !terminfo_string("civis").empty();
+    resize();
+    // Curses set itself up for the size in the terminal's description, since it cannot ask the
+    // frame buffer for one; leaving and entering again sets it up afresh (scroll region
+    // included) for the size the terminal has. What it wrote meanwhile never leaves.
+    endwin();
+    output.drop();
     erase();
-    image.emplace(forced, STDIN_FILENO, STDOUT_FILENO, decoder, early_keys);
+    if (tcsetattr(STDIN_FILENO, TCSANOW, &game_modes) != 0)
+        throw StartError::from_errno("cannot set the terminal's modes");
+    // Asked in the game's modes, so that the answers are neither echoed nor held for a line.
+    image.emplace(
+        forced, STDIN_FILENO, STDOUT_FILENO,
+        [this](std::string_view bytes) {
+            output.add(bytes);
+            return output.send(signals.fd());
+        },
+        decoder, early_keys);
     last_byte = Clock::now();
     // A crash during the title must not leave the image behind either.
     const std::string image_leave = image->crash_leave();
-    if (!image_leave.empty())
-        crash_restore.emplace(shell_modes, image_leave + leave, held_stderr.original_fd());
+    if (!image_leave.empty()) {
+        crash_restore.emplace(shell_modes, image_leave + leave, output.terminal_fd(),
+                              held_stderr.original_fd());
+    }
 }
 
 TerminalHost::State::~State() {
-    if (screen != nullptr) {
-        if (display_lost) {
-            // The terminal is gone: put the modes back but write nothing more to it.
-            reset_shell_mode();
-        } else {
-            take_image_off();
-            settle_answers();
-            endwin();
-        }
-        delscreen(screen);
+    if (display_lost) {
+        output.drop();
+    } else {
+        // The final screen goes onto the normal screen once the image is off the full one.
+        take_image_off();
+        endwin();
+        output.add(final_screen);
+        output.send_within(hand_back_wait);
+        settle_answers();
     }
+    screen.reset();
+    output.drop();
     tcsetattr(STDIN_FILENO, TCSANOW, &shell_modes);
-    if (wake_fd >= 0) close(wake_fd);
     crash_restore.reset();
-    held_stderr.release();
+    held_stderr.release(display_lost);
 }
 
 attr_t TerminalHost::State::cell_attributes(std::uint8_t attribute, short& pair) {
@@ -190,6 +271,24 @@ attr_t TerminalHost::State::color_attributes(int foreground, int background, sho
     }
     pair = pairs[key];
     return colors[static_cast<std::size_t>(foreground)].bold ? A_BOLD : A_NORMAL;
+}
+
+std::string TerminalHost::State::plain_color(console::Attribute attribute) const {
+    if (!use_colors) return {};
+    const TerminalColor& foreground =
+        colors[static_cast<std::size_t>(console::foreground_of(attribute))];
+    const TerminalColor& background =
+        colors[static_cast<std::size_t>(console::background_of(attribute))];
+    std::string sequence = terminfo_string("sgr0");
+    if (foreground.bold) sequence += terminfo_string("bold");
+    if (console::blinks(attribute)) sequence += terminfo_string("blink");
+    for (const auto& [name, color] :
+         {std::pair{"setaf", foreground}, std::pair{"setab", background}}) {
+        const std::string capability = terminfo_string(name);
+        if (!capability.empty())
+            sequence += tiparm(capability.c_str(), static_cast<int>(color.index));
+    }
+    return sequence;
 }
 
 void TerminalHost::State::draw_text(const TextScreen& text) {
@@ -227,6 +326,14 @@ void TerminalHost::State::draw_text(const TextScreen& text) {
     }
 }
 
+void TerminalHost::State::hide_cursor() {
+    if (cursor_visibility != 0) {
+        curs_set(0);
+        cursor_visibility = 0;
+    }
+    if (!cursor_hides) park_cursor();
+}
+
 void TerminalHost::State::park_cursor() {
     wmove(stdscr, (LINES - grid_rows) / 2 + grid_rows - 1,
           (COLS - grid_columns) / 2 + grid_columns - 1);
@@ -238,11 +345,7 @@ void TerminalHost::State::draw_graphics(const pictures::Picture& picture) {
                    [this](int foreground, int background, short& pair) {
                        return color_attributes(foreground, background, pair);
                    });
-    if (cursor_visibility != 0) {
-        curs_set(0);
-        cursor_visibility = 0;
-    }
-    if (!cursor_hides) park_cursor();
+    hide_cursor();
 }
 
 void TerminalHost::State::draw_image_cells() {
@@ -257,16 +360,12 @@ void TerminalHost::State::draw_image_cells() {
     for (int row = 0; row < grid_rows; ++row)
         for (int column = 0; column < grid_columns; ++column)
             mvwadd_wch(stdscr, top + row, left + column, &shown);
-    if (cursor_visibility != 0) {
-        curs_set(0);
-        cursor_visibility = 0;
-    }
-    if (!cursor_hides) park_cursor();
+    hide_cursor();
 }
 
 void TerminalHost::State::take_image_off() {
     if (!image || !image->showing()) return;
-    send(image->remove());
+    output.add(image->remove());
     // What curses believes is under the image is not what the terminal now shows.
     clearok(curscr, TRUE);
 }
@@ -274,12 +373,6 @@ void TerminalHost::State::take_image_off() {
 void TerminalHost::State::settle_answers() {
     if (image && decoder.answers().device_attributes < image->answers_due())
         await_answers(STDIN_FILENO, decoder, early_keys, image->answers_due());
-}
-
-void TerminalHost::State::send(std::string_view bytes) {
-    if (bytes.empty()) return;
-    std::fflush(stdout);
-    write_all(STDOUT_FILENO, bytes);
 }
 
 void TerminalHost::State::draw_too_small() {
@@ -300,102 +393,113 @@ void TerminalHost::State::draw_too_small() {
 
 void TerminalHost::State::draw(const Display& display) {
     if (display_lost) return;
-    std::optional<ImageLayout> layout;
-    bool image_due = false;
-    if (!fits()) {
-        take_image_off();
+    const bool fit = fits();
+    const bool graphics = display.graphics != nullptr;
+    const std::optional<ImageLayout> layout =
+        fit && graphics ? image->layout(decoder.answers(), LINES, COLS) : std::nullopt;
+    const Drawn as = !graphics ? Drawn::text : layout ? Drawn::image : Drawn::blocks;
+    const std::uint64_t revision =
+        graphics ? display.graphics->picture().revision() : display.text.revision();
+    // Late answers can move the image, so its layout counts as part of what is drawn.
+    const bool fresh = stale || !drawn_fits || as != drawn_as || layout != drawn_layout;
+    const bool same = fit ? !fresh && revision == drawn_revision : !drawn_fits && !stale;
+    if (same) return;
+    // A switch between the screens leaves nothing of the other one behind.
+    if (fresh) take_image_off();
+    if (!fit) {
         draw_too_small();
-        drawn_fits = false;
     } else {
-        const bool graphics = display.graphics != nullptr;
-        if (graphics) layout = image->layout(decoder.answers(), LINES, COLS);
-        const Drawn as = !graphics ? Drawn::text : layout ? Drawn::image : Drawn::blocks;
-        const std::uint64_t revision =
-            graphics ? display.graphics->picture().revision() : display.text.revision();
-        // A switch between the screens leaves nothing of the other one behind.
-        const bool fresh = !drawn_fits || as != drawn_as || layout != drawn_layout;
-        if (fresh) {
-            take_image_off();
-            erase();
-        }
+        if (fresh) erase();
         if (as == Drawn::image) {
             if (fresh) draw_image_cells();
-            image_due = fresh || revision != drawn_revision;
-        } else if (fresh || revision != drawn_revision) {
-            if (graphics) {
-                draw_graphics(display.graphics->picture());
-            } else {
-                draw_text(display.text);
-            }
+        } else if (graphics) {
+            draw_graphics(display.graphics->picture());
+        } else {
+            draw_text(display.text);
         }
-        drawn_fits = true;
-        drawn_as = as;
-        drawn_layout = layout;
-        drawn_revision = revision;
     }
+    stale = false;
+    drawn_fits = fit;
+    drawn_as = as;
+    drawn_layout = layout;
+    drawn_revision = revision;
     wnoutrefresh(stdscr);
     doupdate();
-    if (image_due) send(image->show(display.graphics->picture(), *layout));
+    // The image goes after the cells under it, in the same write.
+    if (as == Drawn::image && fit) output.add(image->show(display.graphics->picture(), *layout));
+    output.send(signals.fd());
 }
 
 void TerminalHost::State::resize() {
     winsize size{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
         resize_term(size.ws_row, size.ws_col);
-    drawn_fits = false;
-    drawn_revision = ~0ULL;
+    stale = true;
     clearok(curscr, TRUE);
-    if (image) image->resized(STDOUT_FILENO);
+    if (image) output.add(image->resized(STDOUT_FILENO));
+}
+
+void TerminalHost::State::hand_back() {
+    take_image_off();
+    endwin();
+    output.send_within(hand_back_wait);
+    settle_answers();
+    tcsetattr(STDIN_FILENO, TCSANOW, &shell_modes);
+}
+
+void TerminalHost::State::lose_terminal(int signal_number) {
+    display_lost = true;
+    output.drop();
+    throw Shutdown::by_signal(signal_number, true);
 }
 
 void TerminalHost::State::handle_signal(int signal_number) {
     if (signal_number == SIGTSTP) {
         // Suspending is done here rather than in the handler, where the terminal could not be
         // handed back safely.
-        stop_now([this] {
-            take_image_off();
-            settle_answers();
-            endwin();
-        });
-        resize();
-        return;
+        stop_now([this] { hand_back(); });
     }
-    if (signal_number == SIGWINCH || signal_number == SIGCONT) {
+    if (signal_number == SIGTSTP || signal_number == SIGCONT) {
         // After a stop the shell may have changed the terminal's modes: take them back.
-        if (signal_number == SIGCONT) reset_prog_mode();
+        tcsetattr(STDIN_FILENO, TCSANOW, &game_modes);
         resize();
         return;
     }
-    display_lost = signal_number == SIGHUP;
-    throw Shutdown(128 + signal_number, display_lost);
+    if (signal_number == SIGWINCH) {
+        resize();
+        return;
+    }
+    if (signal_number == SIGHUP) lose_terminal(SIGHUP);
+    throw Shutdown::by_signal(signal_number);
 }
 
-void TerminalHost::State::read_input(console::KeyQueue& keys) {
+void TerminalHost::State::read_input(console::KeyQueue& keys, bool held) {
     std::array<std::uint8_t, 4096> bytes{};
     const ssize_t n = read(STDIN_FILENO, bytes.data(), bytes.size());
-    if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
-        // The terminal has gone away.
-        display_lost = true;
-        throw Shutdown(128 + SIGHUP, true);
-    }
+    // The terminal has gone away.
+    if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) lose_terminal(SIGHUP);
     if (n < 0) return;
     std::vector<console::Key> decoded;
     for (ssize_t i = 0; i < n; ++i)
         decoder.feed(bytes[static_cast<std::size_t>(i)], decoded);
-    for (const console::Key& key : decoded)
-        keys.push(key);
+    // What is typed while the game is held is not seen, so it does not act.
+    if (!held) {
+        for (const console::Key& key : decoded)
+            keys.push(key);
+    }
     last_byte = Clock::now();
 }
 
 void TerminalHost::State::wait(const Display& display, console::KeyQueue& keys,
                                std::optional<Clock::time_point> deadline,
                                const std::function<bool()>& done) {
-    for (const console::Key& key : early_keys)
-        keys.push(key);
+    // Keys typed while the terminal was asked are kept, unless the game is held.
+    if (fits()) {
+        for (const console::Key& key : early_keys)
+            keys.push(key);
+    }
     early_keys.clear();
     for (;;) {
-        while (const auto signal_number = signals.take())
-            handle_signal(*signal_number);
         draw(display);
         const auto now = Clock::now();
         const bool held = !fits();
@@ -409,8 +513,12 @@ void TerminalHost::State::wait(const Display& display, console::KeyQueue& keys,
                 std::max(Clock::duration::zero(), last_byte + escape_wait - now);
             timeout = timeout ? std::min(*timeout, escape_left) : escape_left;
         }
-        std::array<pollfd, 3> fds = {
-            {{STDIN_FILENO, POLLIN, 0}, {signals.fd(), POLLIN, 0}, {wake_fd, POLLIN, 0}}};
+        // A terminal that does not take the frame yet is watched until it does.
+        const int unsent = output.pending() ? output.terminal_fd() : -1;
+        std::array<pollfd, 4> fds = {{{STDIN_FILENO, POLLIN, 0},
+                                      {signals.fd(), POLLIN, 0},
+                                      {wake->get(), POLLIN, 0},
+                                      {unsent, POLLOUT, 0}}};
         timespec wait_for{};
         if (timeout) {
             const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(*timeout).count();
@@ -420,21 +528,26 @@ void TerminalHost::State::wait(const Display& display, console::KeyQueue& keys,
         const auto before = Clock::now();
         const int ready = ppoll(fds.data(), fds.size(), timeout ? &wait_for : nullptr, nullptr);
         if (held && deadline) *deadline += Clock::now() - before;
-        if (ready < 0) {
-            // A stop and continue (Ctrl-Z) can change the size without a resize signal.
-            if (errno == EINTR) resize();
+        if (ready < 0) continue;
+        if ((fds[1].revents & POLLIN) != 0) {
+            while (const auto signal_number = signals.take())
+                handle_signal(*signal_number);
+            // A stop reads the terminal's answers still due, so what the poll saw may be gone.
             continue;
         }
-        if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) read_input(keys);
+        if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) read_input(keys, held);
         if ((fds[2].revents & POLLIN) != 0) {
             std::uint64_t count = 0;
-            [[maybe_unused]] const ssize_t r = read(wake_fd, &count, sizeof count);
+            [[maybe_unused]] const ssize_t r = read(wake->get(), &count, sizeof count);
         }
+        if (fds[3].revents != 0) output.send(signals.fd());
         if (decoder.pending() && Clock::now() >= last_byte + escape_wait) {
             std::vector<console::Key> decoded;
             decoder.timeout(decoded);
-            for (const console::Key& key : decoded)
-                keys.push(key);
+            if (!held) {
+                for (const console::Key& key : decoded)
+                    keys.push(key);
+            }
         }
     }
 }
@@ -463,7 +576,14 @@ void TerminalHost::wait_for_sound(const Display& display, console::KeyQueue& key
 
 void TerminalHost::wake() noexcept {
     const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t written = write(state_->wake_fd, &one, sizeof one);
+    [[maybe_unused]] const ssize_t written = write(state_->wake->get(), &one, sizeof one);
+}
+
+void TerminalHost::leave_final_screen(const Display& display) {
+    state_->final_screen = final_screen_text(
+        display.text, state_->glyphs,
+        [this](console::Attribute attribute) { return state_->plain_color(attribute); },
+        state_->use_colors ? terminfo_string("sgr0") : std::string());
 }
 
 double TerminalHost::seconds_since_midnight() {

@@ -22,6 +22,9 @@ class TerminalHost : public Host {
                         const std::function<bool()>& ready) override;
     void wake() noexcept override;
     double seconds_since_midnight() override;
+    // The final screen stays on the terminal's normal screen, below where the game was started,
+    // once the full screen is left.
+    void leave_final_screen(const Display& display) override;
 
   private:
     struct State;

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include "host/terminal/kitty_image.h"
-#include "host/terminal/terminal_query.h"
 
 namespace vorn::host {
 
@@ -19,9 +18,10 @@ PixelSize window_pixels(int fd) {
 }  // namespace
 
 TerminalImage::TerminalImage(std::optional<GraphicsProtocol> forced, int in, int out,
-                             KeyDecoder& decoder, std::vector<console::Key>& keys) {
+                             const SendToTerminal& send, KeyDecoder& decoder,
+                             std::vector<console::Key>& keys) {
     if (forced != GraphicsProtocol::blocks) {
-        ask_terminal(in, out, decoder, keys);
+        ask_terminal(in, send, decoder, keys);
         // A terminal that did not answer in time is not waited for again.
         answers_due_ = decoder.answers().device_attributes;
     }
@@ -39,11 +39,12 @@ std::optional<ImageLayout> TerminalImage::layout(const TerminalAnswers& answers,
     return layout_image(protocol_, *cell, rows, columns, limit);
 }
 
-void TerminalImage::resized(int out) {
+std::string TerminalImage::resized(int out) {
     window_ = window_pixels(out);
-    if (protocol_ == GraphicsProtocol::blocks) return;
+    if (protocol_ == GraphicsProtocol::blocks) return {};
     // The cell size, the text area and the largest sixel image may all have changed.
-    if (write_all(out, "\x1b[16t\x1b[14t\x1b[?2;1;0S\x1b[c")) ++answers_due_;
+    ++answers_due_;
+    return size_queries();
 }
 
 std::string TerminalImage::crash_leave() const {

@@ -9,6 +9,7 @@
 #include "host/terminal/key_decoder.h"
 #include "host/terminal/pixel_image.h"
 #include "host/terminal/pixel_presenter.h"
+#include "host/terminal/terminal_query.h"
 
 namespace vorn::host {
 
@@ -18,10 +19,11 @@ namespace vorn::host {
 class TerminalImage {
   public:
     // Chooses the protocol: `forced` where set, else from the answers to the graphics queries,
-    // asked on `out` and read from `in` through `decoder` (keys typed meanwhile go to `keys`).
-    // Asks nothing when half blocks are forced.
-    TerminalImage(std::optional<GraphicsProtocol> forced, int in, int out, KeyDecoder& decoder,
-                  std::vector<console::Key>& keys);
+    // sent through `send` and read from `in` through `decoder` (keys typed meanwhile go to
+    // `keys`). Asks nothing when half blocks are forced. `out` is the terminal whose window
+    // size the kernel holds.
+    TerminalImage(std::optional<GraphicsProtocol> forced, int in, int out,
+                  const SendToTerminal& send, KeyDecoder& decoder, std::vector<console::Key>& keys);
 
     GraphicsProtocol protocol() const { return protocol_; }
 
@@ -37,9 +39,10 @@ class TerminalImage {
     std::string remove() { return presenter_.remove(); }
     bool showing() const { return presenter_.showing(); }
 
-    // The terminal's size changed: reads the window's pixels again and, where pixels are
-    // shown, asks for the sizes again on `out`; the answers come in with the keys.
-    void resized(int out);
+    // The terminal's size changed: reads the window's pixels again from `out` and returns what
+    // asks for the sizes again where pixels are shown (empty otherwise); the answers come in with
+    // the keys.
+    std::string resized(int out);
 
     // How many device attributes answers the terminal owes once all it was asked is answered:
     // each round of queries ends with that question.

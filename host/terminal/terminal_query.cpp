@@ -16,27 +16,20 @@ using Clock = std::chrono::steady_clock;
 
 }  // namespace
 
-bool write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
+std::string size_queries() {
+    return "\x1b[16t\x1b[14t\x1b[?2;1;0S\x1b[c";
 }
 
 std::string graphics_queries() {
     // The kitty query asks about a one-pixel image that is never kept (a=q).
-    return "\x1b_Gi=" + std::to_string(kitty_query_id) +
-           ",s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
-           "\x1b[16t\x1b[14t\x1b[?2;1;0S\x1b[c";
+    return "\x1b_Gi=" + std::to_string(kitty_query_id) + ",s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\" +
+           size_queries();
 }
 
-void ask_terminal(int in, int out, KeyDecoder& decoder, std::vector<console::Key>& keys,
-                  std::chrono::milliseconds limit) {
+void ask_terminal(int in, const SendToTerminal& send, KeyDecoder& decoder,
+                  std::vector<console::Key>& keys, std::chrono::milliseconds limit) {
     const int answered = decoder.answers().device_attributes;
-    if (!write_all(out, graphics_queries())) return;
+    if (!send(graphics_queries())) return;
     await_answers(in, decoder, keys, answered + 1, limit);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,18 +16,22 @@ namespace vorn::host {
 // those, and answers come in order, so their arrival ends the wait.
 std::string graphics_queries();
 
-// Writes all of `bytes` to `fd`; false where the terminal cannot take them.
-bool write_all(int fd, std::string_view bytes);
+// The part of the graphics queries that a new size can change the answers to: the cell size, the
+// text area's size and the sixel geometry, then the device attributes.
+std::string size_queries();
+
+// Hands `bytes` to the terminal; false where it did not take them all.
+using SendToTerminal = std::function<bool(std::string_view bytes)>;
 
 // The longest the queries may hold up the start.
 constexpr std::chrono::milliseconds query_wait{100};
 
-// Sends the graphics queries to `out`, then reads `in` through `decoder` until the device
+// Sends the graphics queries through `send`, then reads `in` through `decoder` until the device
 // attributes have come or `limit` has passed; the answers are then in decoder.answers(). Keys
-// typed meanwhile are appended to `keys`. Gives up at once where the terminal cannot be
-// written to or read.
-void ask_terminal(int in, int out, KeyDecoder& decoder, std::vector<console::Key>& keys,
-                  std::chrono::milliseconds limit = query_wait);
+// typed meanwhile are appended to `keys`. Gives up at once where the queries were not all sent
+// or the terminal cannot be read.
+void ask_terminal(int in, const SendToTerminal& send, KeyDecoder& decoder,
+                  std::vector<console::Key>& keys, std::chrono::milliseconds limit = query_wait);
 
 // Reads `in` through `decoder` until the device attributes have come `count` times in all, or
 // `limit` has passed; keys go to `keys`. So answers still due are not left for the shell to

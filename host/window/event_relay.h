@@ -5,15 +5,17 @@
 #include <optional>
 #include <thread>
 
+#include "host/ending_signals.h"
 #include "host/signal_pipe.h"
 
 namespace vorn::host {
 
-// Brings wake-ups and caught signals (SIGINT, SIGTERM, SIGHUP) to the thread that waits for SDL
-// events. SDL_PushEvent may be called from any thread but not from a signal handler, so wake()
-// and the signal handlers only write to a descriptor, which is async-signal-safe; a helper
-// thread watches the descriptors and pushes one event of `event_type()` for whatever arrived.
-// Needs SDL's events initialised for as long as it lives; owns the three signals meanwhile.
+// Brings wake-ups and caught signals (every one that ends the run, see ending_signals.h) to the
+// thread that waits for SDL events. SDL_PushEvent may be called from any thread but not from a
+// signal handler, so wake() and the signal handlers only write to a descriptor, which is
+// async-signal-safe; a helper thread watches the descriptors and pushes one event of `event_type()`
+// for whatever arrived. Needs SDL's events initialised for as long as it lives; owns those signals
+// meanwhile.
 class EventRelay {
   public:
     EventRelay();
@@ -31,7 +33,7 @@ class EventRelay {
   private:
     void relay();
 
-    SignalPipe signals_{SIGINT, SIGTERM, SIGHUP};
+    SignalPipe signals_{ending_signals()};
     std::uint32_t event_type_;
     int wake_fd_ = -1;
     std::atomic<bool> stopping_{false};

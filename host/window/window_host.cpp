@@ -5,9 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,9 +13,9 @@
 #include "console/key_queue.h"
 #include "host/frame/frame.h"
 #include "host/frame/placement.h"
+#include "host/frame/shown_frame.h"
 #include "host/local_time.h"
 #include "host/window/event_relay.h"
-#include "host/window/key_script.h"
 #include "host/window/window_keys.h"
 #include "pictures/graphics_screen.h"
 
@@ -29,8 +27,10 @@ using Clock = std::chrono::steady_clock;
 
 // Closing the window ends the run as Ctrl-C ends it in a terminal: status 128 + SIGINT.
 constexpr int closed_status = 128 + SIGINT;
-// Enlarged frames stay within this many pixels a side, whatever the renderer allows.
-constexpr int max_enlarged = 8192;
+// Enlarged frames stay within this many pixels a side, whatever the renderer allows and however
+// large the window: about 40 MB at most. Up to a 4K screen's 4:3 area (2880 x 2160) the whole
+// steps reach the area; beyond it the smooth step enlarges a little, without visible blur.
+constexpr int max_enlarged = 3200;
 // The window's size is a whole multiple of this 4:3 unit.
 constexpr int unit_width = 320;
 constexpr int unit_height = 240;
@@ -92,6 +92,61 @@ int window_scale() {
     return std::clamp(fits, 1, 3);
 }
 
+// The smallest rectangle that holds every display.
+SDL_Rect all_displays() {
+    SDL_Rect all{};
+    const int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+        if (all.w == 0) {
+            all = bounds;
+        } else {
+            SDL_UnionRect(&all, &bounds, &all);
+        }
+    }
+    return all;
+}
+
+bool is_modifier(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+        case SDLK_LALT:
+        case SDLK_RALT:
+        case SDLK_LGUI:
+        case SDLK_RGUI:
+        case SDLK_MODE:
+        case SDLK_CAPSLOCK:
+        case SDLK_NUMLOCKCLEAR:
+        case SDLK_SCROLLLOCK:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Whether `event` puts away the final screen: a key other than a modifier alone or the
+// full-screen switch, a click, or the close button.
+bool dismisses(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_TEXTINPUT:
+            return true;
+        case SDL_WINDOWEVENT:
+            return event.window.event == SDL_WINDOWEVENT_CLOSE;
+        case SDL_KEYDOWN:
+            return interpret_press(event.key.keysym.sym, event.key.keysym.mod).action !=
+                       Press::Action::toggle_fullscreen &&
+                   !is_modifier(event.key.keysym.sym);
+        default:
+            return false;
+    }
+}
+
 SdlPtr<SDL_Texture> frame_texture(SDL_Renderer* renderer, int width) {
     SdlPtr<SDL_Texture> texture(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB24,
                                                   SDL_TEXTUREACCESS_STREAMING, width,
@@ -105,7 +160,6 @@ SdlPtr<SDL_Texture> frame_texture(SDL_Renderer* renderer, int width) {
 
 struct WindowHost::State {
     State();
-    ~State();
 
     // Shows `display` unless the window already shows it as it looks now. Returns the parts of
     // it that blink.
@@ -114,14 +168,18 @@ struct WindowHost::State {
     // Draws the frame into `enlarged`, made or remade at the placement's size. False when the
     // renderer cannot.
     bool enlarge(const Placement& placement);
-    // Handles events until `done()` holds or `deadline` passes. A key wait gives the next
-    // group of the test script, if any, when no key is queued.
+    // Handles events until `done()` holds or `deadline` passes.
     void wait(const Display& display, console::KeyQueue& keys,
-              std::optional<Clock::time_point> deadline, const std::function<bool()>& done,
-              bool key_wait);
+              std::optional<Clock::time_point> deadline, const std::function<bool()>& done);
+    // Handles every event queued, starting with `first`. An end of the run that is queued
+    // (a caught signal, the close button) is seen before any other event, and presses of the
+    // full-screen key count together, so that a flood of them costs one switch at most.
+    void handle_queued(const SDL_Event& first, console::KeyQueue& keys);
     void handle(const SDL_Event& event, console::KeyQueue& keys);
     void toggle_fullscreen();
-    void write_snapshot();
+    // Brings a window that has grown beyond all the displays together back within them: nothing
+    // could show more, and the renderer's buffers follow the window's size.
+    void keep_within_displays();
 
     SdlVideo video;
     EventRelay relay;
@@ -134,17 +192,13 @@ struct WindowHost::State {
     int enlarged_height = 0;
     bool targets = false;
     int max_size = max_enlarged;
-    std::deque<std::vector<SDL_Event>> script;
-    // For tests: when the window is closed as if by its close button, whatever the game does.
-    std::optional<Clock::time_point> close_at;
-    std::optional<std::string> snapshot_path;
+    bool toggle_pending = false;
+    // While the final screen shows: a key, a click or the close button dismisses it.
+    bool final_screen = false;
+    bool dismissed = false;
     Clock::time_point blink_start = Clock::now();
 
-    Frame frame;
-    bool shown_graphics = false;
-    std::uint64_t shown_revision = 0;
-    BlinkPhase shown_phase;
-    bool frame_made = false;
+    ShownFrame shown;
     bool window_stale = true;
 };
 
@@ -155,6 +209,9 @@ WindowHost::State::State() {
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window) throw StartError(sdl_error("cannot open a window"));
     SDL_SetWindowMinimumSize(window.get(), unit_width, unit_height);
+    const SDL_Rect largest = all_displays();
+    SDL_SetWindowMaximumSize(window.get(), std::max(largest.w, unit_width),
+                             std::max(largest.h, unit_height));
     renderer.reset(SDL_CreateRenderer(window.get(), -1, 0));
     if (!renderer) throw StartError(sdl_error("cannot draw in the window"));
     SDL_RendererInfo info{};
@@ -165,40 +222,18 @@ WindowHost::State::State() {
     }
     wide_texture = frame_texture(renderer.get(), 2 * pictures::Picture::width);
     narrow_texture = frame_texture(renderer.get(), pictures::Picture::width);
-    if (const char* text = std::getenv("VORN_WINDOW_SCRIPT"))
-        for (std::vector<SDL_Event>& group : parse_key_script(text))
-            script.push_back(group);
-    if (const char* path = std::getenv("VORN_WINDOW_SNAPSHOT")) snapshot_path = path;
-    if (const char* after = std::getenv("VORN_WINDOW_CLOSE_AFTER_MS"))
-        close_at = Clock::now() + std::chrono::milliseconds(std::atoi(after));
     SDL_StartTextInput();
 }
 
-WindowHost::State::~State() {
-    write_snapshot();
-}
-
 Blinking WindowHost::State::draw(const Display& display) {
-    const Blinking parts = blinking_parts(display);
-    const BlinkPhase phase = visible_phase(blink_phase(Clock::now() - blink_start), parts);
-    const bool graphics = display.graphics != nullptr;
-    const std::uint64_t revision =
-        graphics ? display.graphics->picture().revision() : display.text.revision();
-    const bool changed = !frame_made || graphics != shown_graphics || revision != shown_revision ||
-                         phase != shown_phase;
-    if (changed) {
-        frame = render_display(display, phase);
-        frame_made = true;
-        shown_graphics = graphics;
-        shown_revision = revision;
-        shown_phase = phase;
-    }
+    const bool changed = shown.update(display, Clock::now() - blink_start);
     if (changed || window_stale) show();
-    return parts;
+    return shown.blinking();
 }
 
 void WindowHost::State::show() {
     window_stale = false;
+    const Frame& frame = shown.frame();
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(renderer.get(), &width, &height);
@@ -219,6 +254,7 @@ void WindowHost::State::show() {
 
 bool WindowHost::State::enlarge(const Placement& placement) {
     if (!targets) return false;
+    const Frame& frame = shown.frame();
     const int width = frame.width * placement.scale_x;
     const int height = frame.height * placement.scale_y;
     if (!enlarged || width != enlarged_width || height != enlarged_height) {
@@ -238,31 +274,14 @@ bool WindowHost::State::enlarge(const Placement& placement) {
 
 void WindowHost::State::wait(const Display& display, console::KeyQueue& keys,
                              std::optional<Clock::time_point> deadline,
-                             const std::function<bool()>& done, bool key_wait) {
+                             const std::function<bool()>& done) {
     for (;;) {
         const Blinking parts = draw(display);
         if (done()) return;
         const auto now = Clock::now();
         if (deadline && now >= *deadline) return;
-        SDL_Event event{};
-        if (close_at && now >= *close_at) {
-            close_at.reset();
-            event.type = SDL_QUIT;
-            SDL_PushEvent(&event);
-        }
-        if (key_wait && !script.empty()) {
-            while (SDL_PollEvent(&event) == 1)
-                handle(event, keys);
-            if (keys.empty()) {
-                for (SDL_Event& scripted : script.front())
-                    SDL_PushEvent(&scripted);
-                script.pop_front();
-            }
-            continue;
-        }
         std::optional<Clock::duration> timeout;
         if (deadline) timeout = *deadline - now;
-        if (close_at) timeout = timeout ? std::min(*timeout, *close_at - now) : *close_at - now;
         if (parts.any()) {
             const Clock::duration blink = until_blink_change(now - blink_start);
             timeout = timeout ? std::min(*timeout, blink) : blink;
@@ -273,15 +292,32 @@ void WindowHost::State::wait(const Display& display, console::KeyQueue& keys,
                 ? static_cast<int>(std::clamp<std::int64_t>(
                       std::chrono::ceil<std::chrono::milliseconds>(*timeout).count(), 1, INT_MAX))
                 : -1;
-        if (SDL_WaitEventTimeout(&event, milliseconds) == 1) {
-            handle(event, keys);
-            while (SDL_PollEvent(&event) == 1)
-                handle(event, keys);
-        }
+        SDL_Event event{};
+        if (SDL_WaitEventTimeout(&event, milliseconds) == 1) handle_queued(event, keys);
+    }
+}
+
+void WindowHost::State::handle_queued(const SDL_Event& first, console::KeyQueue& keys) {
+    SDL_Event ending{};
+    for (const Uint32 type : {static_cast<Uint32>(SDL_QUIT), relay.event_type()}) {
+        if (first.type == type) handle(first, keys);
+        while (SDL_PeepEvents(&ending, 1, SDL_GETEVENT, type, type) == 1)
+            handle(ending, keys);
+    }
+    if (first.type != SDL_QUIT && first.type != relay.event_type()) handle(first, keys);
+    for (SDL_Event event{}; SDL_PollEvent(&event) == 1;)
+        handle(event, keys);
+    if (toggle_pending) {
+        toggle_pending = false;
+        toggle_fullscreen();
     }
 }
 
 void WindowHost::State::handle(const SDL_Event& event, console::KeyQueue& keys) {
+    if (final_screen && dismisses(event)) {
+        dismissed = true;
+        return;
+    }
     switch (event.type) {
         case SDL_QUIT:
             throw Shutdown(closed_status);
@@ -292,6 +328,9 @@ void WindowHost::State::handle(const SDL_Event& event, console::KeyQueue& keys) 
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    keep_within_displays();
+                    window_stale = true;
+                    break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
                 case SDL_WINDOWEVENT_DISPLAY_CHANGED:
@@ -313,37 +352,33 @@ void WindowHost::State::handle(const SDL_Event& event, console::KeyQueue& keys) 
             const Press press = interpret_press(event.key.keysym.sym, event.key.keysym.mod);
             if (press.action == Press::Action::key) keys.push(press.key);
             if (press.action == Press::Action::toggle_fullscreen && event.key.repeat == 0)
-                toggle_fullscreen();
+                toggle_pending = !toggle_pending;
             return;
         }
         default:
             break;
     }
     if (event.type == relay.event_type()) {
-        if (const auto signal_number = relay.received()) throw Shutdown(128 + *signal_number);
+        if (const auto signal_number = relay.received()) throw Shutdown::by_signal(*signal_number);
     }
+}
+
+void WindowHost::State::keep_within_displays() {
+    const SDL_Rect largest = all_displays();
+    if (largest.w <= 0 || largest.h <= 0) return;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window.get(), &width, &height);
+    const int fit_width = std::min(width, std::max(largest.w, unit_width));
+    const int fit_height = std::min(height, std::max(largest.h, unit_height));
+    if (fit_width != width || fit_height != height)
+        SDL_SetWindowSize(window.get(), fit_width, fit_height);
 }
 
 void WindowHost::State::toggle_fullscreen() {
     const bool full = (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
     SDL_SetWindowFullscreen(window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     window_stale = true;
-}
-
-void WindowHost::State::write_snapshot() {
-    if (!snapshot_path || !frame_made) return;
-    Frame image = frame;
-    if (enlarged && SDL_SetRenderTarget(renderer.get(), enlarged.get()) == 0) {
-        Frame read{enlarged_width, enlarged_height,
-                   std::vector<Rgb>(static_cast<std::size_t>(enlarged_width * enlarged_height))};
-        if (SDL_RenderReadPixels(renderer.get(), nullptr, SDL_PIXELFORMAT_RGB24, read.pixels.data(),
-                                 enlarged_width * static_cast<int>(sizeof(Rgb))) == 0)
-            image = std::move(read);
-        SDL_SetRenderTarget(renderer.get(), nullptr);
-    }
-    // Written whole and then renamed, so that a reader never sees half an image.
-    const std::string part = *snapshot_path + ".part";
-    if (write_ppm(image, part)) std::rename(part.c_str(), snapshot_path->c_str());
 }
 
 WindowHost::WindowHost() : state_(std::make_unique<State>()) {}
@@ -356,21 +391,37 @@ void WindowHost::present(const Display& display) {
 
 void WindowHost::wait_for_key(const Display& display, console::KeyQueue& keys) {
     if (!keys.empty()) return;
-    state_->draw(display);
-    state_->write_snapshot();
-    state_->wait(
-        display, keys, std::nullopt, [&keys] { return !keys.empty(); }, true);
+    state_->wait(display, keys, std::nullopt, [&keys] { return !keys.empty(); });
 }
 
 void WindowHost::sleep(const Display& display, std::chrono::microseconds duration,
                        console::KeyQueue& keys) {
-    state_->wait(
-        display, keys, Clock::now() + duration, [] { return false; }, false);
+    state_->wait(display, keys, Clock::now() + duration, [] { return false; });
 }
 
 void WindowHost::wait_for_sound(const Display& display, console::KeyQueue& keys,
                                 const std::function<bool()>& ready) {
-    state_->wait(display, keys, std::nullopt, ready, false);
+    state_->wait(display, keys, std::nullopt, ready);
+}
+
+void WindowHost::leave_final_screen(const Display& display) {
+    // Keys still come in as at any wait, but none of them is read.
+    console::KeyQueue ignored;
+    state_->final_screen = true;
+    state_->wait(display, ignored, std::nullopt, [this] { return state_->dismissed; });
+}
+
+Frame WindowHost::shown_picture() {
+    State& state = *state_;
+    if (!state.enlarged || SDL_SetRenderTarget(state.renderer.get(), state.enlarged.get()) != 0)
+        return state.shown.frame();
+    Frame read{state.enlarged_width, state.enlarged_height,
+               std::vector<Rgb>(static_cast<std::size_t>(state.enlarged_width) *
+                                static_cast<std::size_t>(state.enlarged_height))};
+    const bool done = SDL_RenderReadPixels(state.renderer.get(), nullptr, SDL_PIXELFORMAT_RGB24,
+                                           read.pixels.data(), state.enlarged_width * 3) == 0;
+    SDL_SetRenderTarget(state.renderer.get(), nullptr);
+    return done ? read : state.shown.frame();
 }
 
 void WindowHost::wake() noexcept {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "host/frame/frame.h"
 #include "host/host.h"
 
 namespace vorn::host {
@@ -9,13 +10,9 @@ namespace vorn::host {
 // The game in an SDL window that looks like the PC screen: the text screen and the graphics
 // screen drawn pixel for pixel with the project's font and shown at 4:3, keys from the
 // keyboard. Closing the window ends the run as Ctrl-C does in a terminal, with status 130;
-// SIGINT, SIGTERM and SIGHUP end it with 128 + the signal number.
-//
-// For tests: VORN_WINDOW_SCRIPT gives keys (see key_script.h), and VORN_WINDOW_SNAPSHOT=path
-// has the window write the picture it shows to `path`, a PPM image, each time the game waits
-// for a key and when the window closes. The image is the frame enlarged by the whole-number
-// scale of the window's first scaling step, before the smooth one. VORN_WINDOW_CLOSE_AFTER_MS=n
-// closes the window as its close button would, n milliseconds after it opened.
+// SIGINT, SIGTERM, SIGHUP and every other signal that ends a process end the run, and the program
+// then dies by that signal. After a normal end the last screen stays until a key, a click or the
+// close button.
 class WindowHost : public Host {
   public:
     // Opens the window. Throws StartError when there is no display to open it on.
@@ -30,6 +27,11 @@ class WindowHost : public Host {
                         const std::function<bool()>& ready) override;
     void wake() noexcept override;
     double seconds_since_midnight() override;
+    void leave_final_screen(const Display& display) override;
+
+    // The picture the window shows as enlarged by its whole-number first scaling step, before
+    // the smooth one; the frame itself where the renderer enlarges in one step.
+    Frame shown_picture();
 
   private:
     struct State;

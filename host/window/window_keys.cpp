@@ -2,101 +2,89 @@
 
 #include <optional>
 
-#include "host/cp437.h"
-#include "host/pc_keys.h"
-
 namespace vorn::host {
 
 namespace {
 
-Press key(console::Key k) {
-    return Press{Press::Action::key, k};
-}
-
 // The keypad's digits and point move the cursor while Num Lock is off; with it on they type.
-std::optional<console::Key> keypad_movement(SDL_Keycode key) {
+std::optional<NamedKey> keypad_movement(SDL_Keycode key) {
     switch (key) {
         case SDLK_KP_7:
-            return pc_keys::home;
+            return NamedKey::home;
         case SDLK_KP_8:
-            return pc_keys::up;
+            return NamedKey::up;
         case SDLK_KP_9:
-            return pc_keys::page_up;
+            return NamedKey::page_up;
         case SDLK_KP_4:
-            return pc_keys::left;
+            return NamedKey::left;
         case SDLK_KP_6:
-            return pc_keys::right;
+            return NamedKey::right;
         case SDLK_KP_1:
-            return pc_keys::end;
+            return NamedKey::end;
         case SDLK_KP_2:
-            return pc_keys::down;
+            return NamedKey::down;
         case SDLK_KP_3:
-            return pc_keys::page_down;
+            return NamedKey::page_down;
         case SDLK_KP_0:
-            return pc_keys::insert;
+            return NamedKey::insert;
         case SDLK_KP_PERIOD:
-            return pc_keys::del;
+            return NamedKey::del;
         default:
             return std::nullopt;
     }
 }
 
-}  // namespace
-
-Press interpret_press(SDL_Keycode code, std::uint16_t modifiers) {
-    const bool alt = (modifiers & KMOD_ALT) != 0;
-    switch (code) {
+std::optional<NamedKey> named_key(SDL_Keycode key, std::uint16_t modifiers) {
+    switch (key) {
         case SDLK_RETURN:
         case SDLK_RETURN2:
         case SDLK_KP_ENTER:
-            if (alt) return Press{Press::Action::toggle_fullscreen, {}};
-            return key(pc_keys::enter);
-        case SDLK_F11:
-            return Press{Press::Action::toggle_fullscreen, {}};
+            return NamedKey::enter;
         case SDLK_BACKSPACE:
-            return key(pc_keys::backspace);
+            return NamedKey::backspace;
         case SDLK_ESCAPE:
-            return key(pc_keys::escape);
+            return NamedKey::escape;
         case SDLK_TAB:
-            return key((modifiers & KMOD_SHIFT) != 0 ? pc_keys::back_tab : pc_keys::tab);
+            return NamedKey::tab;
         case SDLK_UP:
-            return key(pc_keys::up);
+            return NamedKey::up;
         case SDLK_DOWN:
-            return key(pc_keys::down);
+            return NamedKey::down;
         case SDLK_LEFT:
-            return key(pc_keys::left);
+            return NamedKey::left;
         case SDLK_RIGHT:
-            return key(pc_keys::right);
+            return NamedKey::right;
         case SDLK_HOME:
-            return key(pc_keys::home);
+            return NamedKey::home;
         case SDLK_END:
-            return key(pc_keys::end);
+            return NamedKey::end;
         case SDLK_PAGEUP:
-            return key(pc_keys::page_up);
+            return NamedKey::page_up;
         case SDLK_PAGEDOWN:
-            return key(pc_keys::page_down);
+            return NamedKey::page_down;
         case SDLK_INSERT:
-            return key(pc_keys::insert);
+            return NamedKey::insert;
         case SDLK_DELETE:
-            return key(pc_keys::del);
+            return NamedKey::del;
+        case SDLK_F11:
+            return NamedKey::f11;
         case SDLK_F12:
-            return key(pc_keys::function_key(12));
+            return NamedKey::f12;
         default:
             break;
     }
-    if (code >= SDLK_F1 && code <= SDLK_F10)
-        return key(pc_keys::function_key(static_cast<int>(code - SDLK_F1) + 1));
-    if ((modifiers & KMOD_NUM) == 0) {
-        if (const auto movement = keypad_movement(code)) return key(*movement);
-    }
-    return Press{};
+    if (key >= SDLK_F1 && key <= SDLK_F10)
+        return static_cast<NamedKey>(static_cast<int>(NamedKey::f1) + (key - SDLK_F1));
+    if ((modifiers & KMOD_NUM) == 0) return keypad_movement(key);
+    return std::nullopt;
 }
 
-std::vector<console::Key> keys_of_text(std::string_view utf8) {
-    std::vector<console::Key> keys;
-    for (const std::uint8_t code : cp437_codes(utf8))
-        keys.push_back(console::Key{code, 0});
-    return keys;
+}  // namespace
+
+Press interpret_press(SDL_Keycode code, std::uint16_t modifiers) {
+    const auto named = named_key(code, modifiers);
+    if (!named) return Press{};
+    return interpret_press(*named, (modifiers & KMOD_ALT) != 0, (modifiers & KMOD_SHIFT) != 0);
 }
 
 }  // namespace vorn::host

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorn::e2e {
@@ -107,14 +109,18 @@ inline Finished run_with_pipes(const std::vector<std::string>& argv, const std::
     return finished;
 }
 
-// A program on a pseudo-terminal of 80 x 25, as a player in a terminal runs it: what it writes
-// (and the terminal echoes) is read back from the other side.
+// A program on a pseudo-terminal of 80 x 25 unless told, as a player in a terminal runs it: what
+// it writes (and the terminal echoes) is read back from the other side.
 class PtyProcess {
   public:
-    PtyProcess(const std::vector<std::string>& argv, const std::vector<std::string>& environment) {
+    using Clock = std::chrono::steady_clock;
+
+    PtyProcess(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+               int rows = 25, int columns = 80) {
         winsize size{};
-        size.ws_row = 25;
-        size.ws_col = 80;
+        size.ws_row = static_cast<unsigned short>(rows);
+        size.ws_col = static_cast<unsigned short>(columns);
+        started_ = Clock::now();
         pid_ = forkpty(&master_, nullptr, nullptr, &size);
         if (pid_ < 0) throw std::runtime_error("forkpty");
         if (pid_ == 0) exec_with(argv, environment);
@@ -148,6 +154,13 @@ class PtyProcess {
     void write(const std::string& bytes) const {
         [[maybe_unused]] const ssize_t n = ::write(master_, bytes.data(), bytes.size());
     }
+    // Gives the pseudo-terminal a new size, which the program hears of by SIGWINCH.
+    void resize(int rows, int columns) const {
+        winsize size{};
+        size.ws_row = static_cast<unsigned short>(rows);
+        size.ws_col = static_cast<unsigned short>(columns);
+        ioctl(master_, TIOCSWINSZ, &size);
+    }
     // Reads everything up to the end and returns the exit status.
     int wait_exit() {
         while (read_some(15000)) {
@@ -155,9 +168,30 @@ class PtyProcess {
         int wait_status = 0;
         waitpid(pid_, &wait_status, 0);
         reaped_ = true;
+        killed_by_ = WIFSIGNALED(wait_status) ? WTERMSIG(wait_status) : 0;
         return status_of(wait_status);
     }
+    // The signal the program died by, once wait_exit() has seen it end; 0 when it exited.
+    int killed_by() const { return killed_by_; }
+    // Reads until nothing more comes for `quiet`; returns what came meanwhile and when the last
+    // of it came.
+    std::pair<std::string, Clock::time_point> drain(std::chrono::milliseconds quiet) {
+        const std::size_t before = output_.size();
+        Clock::time_point last = Clock::now();
+        while (read_some(static_cast<int>(quiet.count())))
+            last = Clock::now();
+        return {output_.substr(before), last};
+    }
+    // When the program's first output came; reads until it does, for at most 10 s.
+    Clock::time_point first_output() {
+        const auto end = Clock::now() + std::chrono::seconds(10);
+        while (output_.empty() && Clock::now() < end)
+            read_some(1);
+        return Clock::now();
+    }
     const std::string& output() const { return output_; }
+    pid_t pid() const { return pid_; }
+    Clock::time_point started() const { return started_; }
 
   private:
     bool read_some(int timeout_ms) {
@@ -173,6 +207,8 @@ class PtyProcess {
     int master_ = -1;
     pid_t pid_ = -1;
     bool reaped_ = false;
+    int killed_by_ = 0;
+    Clock::time_point started_;
     std::string output_;
     std::size_t consumed_ = 0;
 };

@@ -146,6 +146,7 @@ TEST(PlainInATerminal, CtrlCEndsTheGameAsASignalDoes) {
     ASSERT_TRUE(game.wait_for("Would You Like Color?? ")) << game.output();
     game.write("\x03");
     EXPECT_EQ(game.wait_exit(), 130);
+    EXPECT_EQ(game.killed_by(), SIGINT);
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <regex>
 #include <string>
+#include <thread>
 
+#include "child_process.h"
 #include "terminal_game.h"
 
 namespace vorn::e2e {
@@ -39,6 +44,43 @@ TEST_F(TerminalGame, PlayFromTheFirstQuestionToTheHut) {
     tmux().type_line("");
     EXPECT_EQ(exit_status(), 0);
     expect_terminal_given_back();
+    // The ending and the farewell stay on the normal screen, below the command that started the
+    // game, with nothing after them but the shell's own line.
+    screen = tmux().screen();
+    EXPECT_EQ(line(screen, 1), "VORN-E2E-BEFORE");
+    EXPECT_EQ(line(screen, 2),
+              "So you remeet your friend and tell him about your journey through the vorn and y");
+    EXPECT_EQ(line(screen, 3), "ou then");
+    EXPECT_EQ(line(screen, 7), "            THANKS FOR PLAYING. SEE YA");
+    EXPECT_EQ(line(screen, 8), "");
+    EXPECT_EQ(line(screen, 9), "See Ya. Hope You Injoyed The Vorn.");
+    EXPECT_EQ(line(screen, 10), "VORN-E2E-AFTER");
+}
+
+// A normal end leaves its last screen in view, in its colours, once the full screen is left: the
+// farewell after quitting from the map stands alone on the normal screen.
+TEST_F(TerminalGame, TheFarewellStaysOnTheNormalScreenInItsColours) {
+    start();
+    answer("Would You Like Color??", "Y");
+    answer("What Color Would You Like The Text to Be??", "Y");
+    answer("Is This Color Ok?", "Y");
+    answer("Would You Like To See The Credits??", "N");
+    answer("Then On With The Game We Go.?", "n");
+    ASSERT_TRUE(tmux().wait_for_text("(Q)uit.")) << tmux().screen();
+    tmux().send("q", true);
+    answer("Are You Sure You Want To Quit.?", "y");
+    EXPECT_EQ(exit_status(), 0);
+    EXPECT_EQ(killed_by(), 0);
+    expect_terminal_given_back();
+    const std::string screen = tmux().screen();
+    EXPECT_EQ(line(screen, 1), "VORN-E2E-BEFORE");
+    EXPECT_EQ(line(screen, 2), "See Ya. Hope You Injoyed The Vorn.");
+    EXPECT_EQ(line(screen, 3), "VORN-E2E-AFTER");
+    // Yellow on black from the 256-colour cube, and the shell's line in its own colours again.
+    const std::string colored = line(tmux().screen_with_colors(), 2);
+    EXPECT_NE(colored.find("\x1b[38;5;"), std::string::npos) << colored;
+    EXPECT_NE(colored.find("See Ya. Hope You Injoyed The Vorn."), std::string::npos) << colored;
+    EXPECT_EQ(line(tmux().screen_with_colors(), 3).find("38;5;"), std::string::npos);
 }
 
 // Into the mountain, through the monster fight and a key, to a new game. The fight is seeded from
@@ -129,6 +171,20 @@ TEST_F(TerminalGame, ACrashStillGivesTheTerminalBack) {
     expect_terminal_given_back();
 }
 
+// Ctrl-C in a script stops the script: bash leaves a loop when a game in it dies by SIGINT, where
+// it would start the next game after one that only exits with status 130.
+TEST_F(TerminalGame, CtrlCInAShellLoopEndsTheLoop) {
+    const std::string script = "cd " + dir_.string() + "; for i in 1 2; do LANG=C.UTF-8 " +
+                               "TERM=tmux-256color SDL_AUDIODRIVER=dummy " + VORN_BINARY +
+                               "; done; echo VORN-E2E-LOOP-\"DONE\"; exec sleep 600";
+    open_session("bash -c " + TmuxSession::quote(script), 80, 25);
+    ASSERT_TRUE(tmux().wait_for_text("T a r n v o l d e")) << tmux().screen();
+    tmux().send("C-c");
+    ASSERT_TRUE(tmux().wait_until_dead()) << tmux().screen();
+    EXPECT_EQ(tmux().screen().find("VORN-E2E-LOOP-DONE"), std::string::npos) << tmux().screen();
+    EXPECT_EQ(tmux().screen().find("T a r n"), std::string::npos) << tmux().screen();
+}
+
 TEST_F(TerminalGame, SuspendAndResumeRedrawsTheGame) {
     start_from_shell();
     to_the_map();
@@ -153,21 +209,58 @@ TEST_F(TerminalGame, SmallTerminalAsksToEnlargeAndGoesOnWhenItFits) {
     start(80, 24);
     ASSERT_TRUE(tmux().wait_for_text("80 x 25")) << tmux().screen();
     EXPECT_NE(tmux().screen().find("This one is 80 x 24"), std::string::npos);
-    tmux().send("N", true);
-    tmux().send("Enter");  // typed blind: waits for the screen to fit
     tmux().resize(90, 30);
-    ASSERT_TRUE(tmux().wait_for_text("Would You Like To See The Credits??")) << tmux().screen();
+    ASSERT_TRUE(tmux().wait_for_text("Would You Like Color??")) << tmux().screen();
     // Centred in the larger terminal: five columns and two rows of margin.
-    EXPECT_EQ(line(tmux().screen(), 12),
-              std::string(29, ' ') + "Would You Like To See The Credits??");
+    EXPECT_EQ(line(tmux().screen(), 12), std::string(29, ' ') + "Would You Like Color??");
     for (int i = 0; i < 10; ++i)
         tmux().resize(70 + 3 * i, 20 + i);
     tmux().resize(80, 25);
     ASSERT_TRUE(tmux().wait_for([](const std::string& s) {
-        return line(s, 10) == std::string(24, ' ') + "Would You Like To See The Credits??";
+        return line(s, 10) == std::string(24, ' ') + "Would You Like Color??";
     })) << tmux().screen();
     tmux().send("C-c");
-    EXPECT_EQ(exit_status(), 130);
+    EXPECT_EQ(killed_by(), SIGINT);
+    expect_terminal_given_back();
+}
+
+// While the request to enlarge shows, the game is held: a timed wait stops where it was and goes
+// on when the game is seen again, keys typed meanwhile are dropped (the player cannot see what
+// they would do), and Ctrl-C still ends the game.
+TEST_F(TerminalGame, WhileTheRequestShowsTheGameIsHeld) {
+    const auto shrink_and_type = [this](const std::string& keys) {
+        tmux().resize(80, 24);
+        ASSERT_TRUE(tmux().wait_for_text("This one is 80 x 24")) << tmux().screen();
+        tmux().send(keys, true);
+        tmux().send("Enter");
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        tmux().resize(80, 25);
+    };
+    start(80, 24);
+    ASSERT_TRUE(tmux().wait_for_text("This one is 80 x 24")) << tmux().screen();
+    // Longer than the whole title, had it not been held.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+    tmux().resize(80, 25);
+    // The title's first picture shows for 1.5 s; it starts only now.
+    ASSERT_TRUE(tmux().wait_for_text("T a r n v o l d e", std::chrono::milliseconds(1000)))
+        << tmux().screen();
+    ASSERT_TRUE(tmux().wait_for_text("Would You Like Color??")) << tmux().screen();
+
+    shrink_and_type("N");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(tmux().wait_for_text("Would You Like Color??")) << tmux().screen();
+    EXPECT_EQ(line(tmux().screen(), 10), std::string(24, ' ') + "Would You Like Color??");
+    EXPECT_EQ(tmux().screen().find("Command Not Understood"), std::string::npos);
+    to_the_map();
+    shrink_and_type("ssee");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(tmux().wait_for_text("(Q)uit.")) << tmux().screen();
+    EXPECT_EQ(line(tmux().screen(), 13), "you are at     3             3");
+
+    tmux().resize(80, 24);
+    ASSERT_TRUE(tmux().wait_for_text("This one is 80 x 24")) << tmux().screen();
+    tmux().send("C-c");
+    EXPECT_EQ(killed_by(), SIGINT);
     expect_terminal_given_back();
 }
 
@@ -184,6 +277,26 @@ TEST_F(TerminalGame, PastedEscapeSequencesNeverReachTheTerminal) {
     EXPECT_NE(tmux().screen().find("Would You Like Color??"), std::string::npos);
     tmux().send("C-c");
     EXPECT_EQ(exit_status(), 130);
+}
+
+// Curses cannot ask the frame buffer it writes into for the terminal's size: the first scroll
+// region it sets up spans the terminal's real height, not the one in the terminal's description.
+TEST(TerminalScreen, TheScrollRegionSpansTheTerminal) {
+    for (const int rows : {25, 30}) {
+        SCOPED_TRACE(rows);
+        PtyProcess game({VORN_BINARY},
+                        {"TERM=xterm-256color", "LANG=C.UTF-8", "SDL_AUDIODRIVER=dummy"}, rows, 80);
+        // The first frame, up to the title's first pause.
+        game.first_output();
+        game.drain(std::chrono::milliseconds(500));
+        const std::string start = game.output();
+        kill(game.pid(), SIGTERM);
+        const std::regex region("\x1b\\[(\\d+);(\\d+)r");
+        std::smatch first;
+        ASSERT_TRUE(std::regex_search(start, first, region));
+        EXPECT_EQ(first[1], "1");
+        EXPECT_EQ(first[2], std::to_string(rows));
+    }
 }
 
 TEST(TerminalRefusal, NoTerminalOrNoTermIsOneLineAndNonZero) {

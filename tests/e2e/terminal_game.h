@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "tmux_session.h"
 
@@ -35,36 +39,59 @@ class TerminalGame : public testing::Test {
         if (!dir_.empty()) fs::remove_all(dir_);
     }
 
-    void start(int width = 80, int height = 25) {
-        const std::string script = "trap : INT TERM HUP; " + game_command() + "; exec sleep 600";
-        session_.emplace("bash -c " + TmuxSession::quote(script), width, height);
+    // `setup` is run by a shell just before it becomes the game (a limit, a closed descriptor).
+    void start(int width = 80, int height = 25, const std::string& setup = "") {
+        const std::string script =
+            "trap : INT TERM HUP; " + game_command(setup) + "; exec sleep 600";
+        open_session("bash -c " + TmuxSession::quote(script), width, height);
     }
     // The game started from an interactive shell with job control, as a player starts it.
     void start_from_shell() {
-        session_.emplace("bash --norc --noprofile -i", 80, 25);
+        open_session("bash --norc --noprofile -i", 80, 25);
         // In a subshell, so that a stop suspends the whole job and not only the game.
         tmux().type_line("(" + game_command() + ")");
     }
     // SDL's dummy audio driver keeps the sound's timing with no device, so that no audio
-    // library reports a missing sound card when the game hands the terminal back.
-    std::string game_command() const {
+    // library reports a missing sound card when the game hands the terminal back. A perl
+    // between the shell and the game notes whether it exited or died by a signal, which the
+    // shell's $? does not tell apart; no core is dumped for the signals that would dump one.
+    std::string game_command(const std::string& setup = "") const {
+        const std::string game =
+            setup.empty()
+                ? std::string(VORN_BINARY)
+                : "sh -c " + TmuxSession::quote(setup + "; exec \"$0\"") + " " + VORN_BINARY;
         // The markers are quoted so that a shell's echo of this command line does not show them.
-        return "cd " + dir_.string() + " && stty -g > before && echo VORN-E2E-\"BEFORE\" && " +
-               "LANG=C.UTF-8 TERM=tmux-256color SDL_AUDIODRIVER=dummy " + VORN_BINARY +
-               "; echo \"EXIT=$?\" > status; stty -g > after; echo VORN-E2E-\"AFTER\"";
+        return "cd " + dir_.string() + " && ulimit -c 0 && stty -g > before && " +
+               "echo VORN-E2E-\"BEFORE\" && " +
+               "LANG=C.UTF-8 TERM=tmux-256color SDL_AUDIODRIVER=dummy perl -e " +
+               TmuxSession::quote(
+                   "system @ARGV; open my $f, '>', 'status'; "
+                   "printf $f 'EXIT=%d SIGNAL=%d', $? >> 8, $? & 127") +
+               " " + game + "; stty -g > after; echo VORN-E2E-\"AFTER\"";
+    }
+    // A fresh pane running `command`, with nothing left of an earlier game.
+    void open_session(const std::string& command, int width, int height) {
+        session_.reset();
+        for (const char* name : {"before", "after", "status"})
+            fs::remove(dir_ / name);
+        ended_.reset();
+        session_.emplace(command, width, height);
     }
     const TmuxSession& tmux() const { return *session_; }
-    // Sends `signal_name` to this test's game alone (other tests may run games beside it).
+    // Sends `signal_name` to this test's game alone (other tests may run games beside it): the
+    // game runs in the session of the pane's shell.
     void signal_game(const std::string& signal_name) const {
-        shell("pkill -" + signal_name + " -x -P " + tmux().pid() + " vorn");
+        shell("pkill -" + signal_name + " -x -s " + tmux().pid() + " vorn");
     }
 
-    // The game's exit status, once the shell around it has noted it.
+    // The game's exit status as a shell shows it (128 + the signal after a death by a signal),
+    // once the shell around it has noted it.
     int exit_status() const {
-        tmux().wait_for_text("VORN-E2E-AFTER");
-        const std::string text = read_file(dir_ / "status");
-        return text.rfind("EXIT=", 0) == 0 ? std::stoi(text.substr(5)) : -1;
+        const auto [status, signal_number] = ending();
+        return signal_number != 0 ? 128 + signal_number : status;
     }
+    // The signal the game died by, or 0 when it exited.
+    int killed_by() const { return ending().second; }
     // The terminal is back as the game found it: modes, main screen, visible cursor.
     void expect_terminal_given_back() const {
         EXPECT_EQ(read_file(dir_ / "before"), read_file(dir_ / "after"));
@@ -83,7 +110,7 @@ class TerminalGame : public testing::Test {
         }
     }
     void expect_nothing_running() const {
-        EXPECT_EQ(shell("pgrep -x -P " + tmux().pid() + " vorn"), "");
+        EXPECT_EQ(shell("pgrep -x -s " + tmux().pid() + " vorn"), "");
     }
     void answer(const std::string& wait_for, const std::string& line) const {
         ASSERT_TRUE(tmux().wait_for_text(wait_for)) << tmux().screen();
@@ -106,6 +133,29 @@ class TerminalGame : public testing::Test {
 
     fs::path dir_;
     std::optional<TmuxSession> session_;
+
+  private:
+    // The exit status and the signal the game died by, or -1 and 0 when it never ended. Known
+    // once the shell has noted the modes after it; the shell's last line then follows, unless
+    // the game left the screen in a state where it cannot be read (after a hangup).
+    std::pair<int, int> ending() const {
+        if (ended_) return *ended_;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (std::chrono::steady_clock::now() < end) {
+            const std::string after = read_file(dir_ / "after");
+            if (!after.empty() && after.back() == '\n') break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        tmux().wait_for_text("VORN-E2E-AFTER", std::chrono::milliseconds(2000));
+        int status = -1;
+        int signal_number = 0;
+        if (std::sscanf(read_file(dir_ / "status").c_str(), "EXIT=%d SIGNAL=%d", &status,
+                        &signal_number) != 2)
+            return {-1, 0};
+        ended_.emplace(status, signal_number);
+        return *ended_;
+    }
+    mutable std::optional<std::pair<int, int>> ended_;
 };
 
 }  // namespace vorn::e2e

@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
+#include "child_process.h"
 #include "host/pc_palette.h"
 #include "pictures/picture.h"
-#include "pty_game.h"
 #include "tests/terminal_images.h"
 #include "tests/title_pictures.h"
 #include "tmux_session.h"
@@ -62,17 +62,30 @@ std::vector<SentImage> kitty_commands(const std::string& output) {
 }
 
 // The game on a pseudo-terminal of `rows` x 80 cells.
-std::unique_ptr<PtyGame> start_game(int rows) {
-    return std::make_unique<PtyGame>(
-        VORN_BINARY, rows, 80,
-        std::vector<std::string>{"TERM=xterm-256color", "LANG=C.UTF-8", "SDL_AUDIODRIVER=dummy"});
+std::unique_ptr<PtyProcess> start_game(int rows) {
+    return std::make_unique<PtyProcess>(
+        std::vector<std::string>{VORN_BINARY},
+        std::vector<std::string>{"TERM=xterm-256color", "LANG=C.UTF-8", "SDL_AUDIODRIVER=dummy"},
+        rows);
+}
+
+// Ends the game with Ctrl-C; returns its status once it has closed.
+int interrupt(PtyProcess& game) {
+    game.write("\x03");
+    return game.wait_exit();
+}
+
+// Ends the game by `signal_number`; returns its status once it has closed.
+int end_by(PtyProcess& game, int signal_number) {
+    kill(game.pid(), signal_number);
+    return game.wait_exit();
 }
 
 // The game on a terminal that answers the queries as kitty does, with cells of 8 x 16 pixels.
-std::unique_ptr<PtyGame> kitty_game(int rows) {
+std::unique_ptr<PtyProcess> kitty_game(int rows) {
     auto game = start_game(rows);
-    if (!game->read_until("\x1b[c", 10s)) throw std::runtime_error("the terminal was not asked");
-    game->write_keys("\x1b_Gi=31;OK\x1b\\\x1b[6;16;8t\x1b[?62;22c");
+    if (!game->wait_for("\x1b[c", 10s)) throw std::runtime_error("the terminal was not asked");
+    game->write("\x1b_Gi=31;OK\x1b\\\x1b[6;16;8t\x1b[?62;22c");
     return game;
 }
 
@@ -81,9 +94,9 @@ std::unique_ptr<PtyGame> kitty_game(int rows) {
 // before the colour question. The answers never reach the game as keys.
 TEST(KittyGraphics, EveryPictureAsTheModelHoldsItThenDeleted) {
     const auto started = kitty_game(26);
-    PtyGame& game = *started;
-    ASSERT_TRUE(game.read_until("Would You Like Color", 20s)) << "no colour question";
-    EXPECT_EQ(game.interrupt(), 130);
+    PtyProcess& game = *started;
+    ASSERT_TRUE(game.wait_for("Would You Like Color", 20s)) << "no colour question";
+    EXPECT_EQ(interrupt(game), 130);
 
     const std::string& output = game.output();
     const std::vector<SentImage> sent = kitty_commands(output.substr(output.find("\x1b[c") + 3));
@@ -114,23 +127,23 @@ TEST(KittyGraphics, EveryPictureAsTheModelHoldsItThenDeleted) {
 // on resuming; nothing is left when the title ends.
 TEST(KittyGraphics, ResizeAndSuspendTakeTheImageOffAndRedrawIt) {
     const auto started = kitty_game(26);
-    PtyGame& game = *started;
-    ASSERT_TRUE(game.read_until("a=T", 10s)) << "no image";
+    PtyProcess& game = *started;
+    ASSERT_TRUE(game.wait_for("a=T", 10s)) << "no image";
     const std::size_t before_resize = game.output().size();
     game.resize(30, 100);
     // The sizes are asked again, ending with the device attributes.
-    ASSERT_TRUE(game.read_until("\x1b[?2;1;0S\x1b[c", 10s)) << "the sizes were not asked again";
-    game.write_keys("\x1b[6;16;8t\x1b[?62;22c");
+    ASSERT_TRUE(game.wait_for("\x1b[?2;1;0S\x1b[c", 10s)) << "the sizes were not asked again";
+    game.write("\x1b[6;16;8t\x1b[?62;22c");
     ASSERT_TRUE(
-        game.read_until("\x1b"
-                        "7\x1b[3;11H\x1b_Ga=T",
-                        10s))
+        game.wait_for("\x1b"
+                      "7\x1b[3;11H\x1b_Ga=T",
+                      10s))
         << "no image at the new place";
     const std::size_t before_suspend = game.output().size();
     // Ctrl-Z. The game's process group has no shell to stop it for, so it goes on at once.
-    game.write_keys("\x1a");
-    ASSERT_TRUE(game.read_until("Would You Like Color", 20s)) << "no colour question";
-    EXPECT_EQ(game.interrupt(), 130);
+    game.write("\x1a");
+    ASSERT_TRUE(game.wait_for("Would You Like Color", 20s)) << "no colour question";
+    EXPECT_EQ(interrupt(game), 130);
 
     std::vector<SentImage> resized, suspended;
     for (SentImage& sent : kitty_commands(game.output())) {
@@ -161,6 +174,21 @@ TEST(KittyGraphics, ResizeAndSuspendTakeTheImageOffAndRedrawIt) {
     EXPECT_EQ(suspended.back().command.keys.at("a"), "d");
 }
 
+// A suspend that comes while the game is busy redrawing after a resize, with the answers to the
+// resize's queries right behind it, reads those answers itself and goes on after it.
+TEST(KittyGraphics, ASuspendWithAnswersDueGoesOn) {
+    const auto started = kitty_game(26);
+    PtyProcess& game = *started;
+    ASSERT_TRUE(game.wait_for("a=T", 10s)) << "no image";
+    for (int i = 0; i < 5; ++i) {
+        game.resize(30 + i % 2, 100);
+        game.write("\x1a\x1b[6;16;8t\x1b[?62;22c");
+        ASSERT_TRUE(game.wait_for("\x1b_Ga=T", 10s)) << "no image after suspend " << i;
+    }
+    ASSERT_TRUE(game.wait_for("Would You Like Color", 20s)) << "no colour question";
+    EXPECT_EQ(interrupt(game), 130);
+}
+
 struct ExitCase {
     const char* name;
     int signal_number;  // 0: Ctrl-C typed
@@ -173,10 +201,10 @@ class ExitDuringTheTitle : public testing::TestWithParam<ExitCase> {};
 // back; a crash deletes it too.
 TEST_P(ExitDuringTheTitle, DeletesTheImage) {
     const auto started = kitty_game(26);
-    PtyGame& game = *started;
-    ASSERT_TRUE(game.read_until("a=T", 10s)) << "no image";
+    PtyProcess& game = *started;
+    ASSERT_TRUE(game.wait_for("a=T", 10s)) << "no image";
     const int status =
-        GetParam().signal_number == 0 ? game.interrupt() : game.signal(GetParam().signal_number);
+        GetParam().signal_number == 0 ? interrupt(game) : end_by(game, GetParam().signal_number);
     EXPECT_EQ(status, GetParam().status);
     const std::string& output = game.output();
     const std::size_t deleted = output.rfind("\x1b_Ga=d,d=I,i=1");
@@ -193,9 +221,9 @@ INSTANTIATE_TEST_SUITE_P(KittyGraphics, ExitDuringTheTitle,
 // A terminal that answers nothing gets half blocks, and the game goes on.
 TEST(KittyGraphics, ASilentTerminalGetsHalfBlocks) {
     const auto started = start_game(25);
-    PtyGame& game = *started;
-    ASSERT_TRUE(game.read_until("Would You Like Color", 20s)) << "no colour question";
-    EXPECT_EQ(game.interrupt(), 130);
+    PtyProcess& game = *started;
+    ASSERT_TRUE(game.wait_for("Would You Like Color", 20s)) << "no colour question";
+    EXPECT_EQ(interrupt(game), 130);
     const std::string& output = game.output();
     const std::size_t asked = output.find("\x1b[c");
     ASSERT_NE(asked, std::string::npos);

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,6 +66,9 @@ class WindowRun {
         if (pid_ == 0) {
             const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(fd, STDERR_FILENO);
+            // No core for the signals that would dump one.
+            const rlimit no_core{0, 0};
+            setrlimit(RLIMIT_CORE, &no_core);
             const char* binary = VORN_WINDOW_BINARY;
             char* const argv[] = {const_cast<char*>(binary), nullptr};
             execve(binary, argv, envp.data());
@@ -88,12 +92,15 @@ class WindowRun {
             int raw = 0;
             if (waitpid(pid_, &raw, WNOHANG) == pid_) {
                 status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+                killed_by_ = WIFSIGNALED(raw) ? WTERMSIG(raw) : 0;
             } else {
                 std::this_thread::sleep_for(20ms);
             }
         }
         return status_.value_or(-1);
     }
+    // The signal the program died by, once status() has seen it end; 0 when it exited.
+    int killed_by() const { return killed_by_; }
     void signal(int number) const { kill(pid_, number); }
     std::string snapshot_path() const { return (dir_ / "window.ppm").string(); }
     std::string errors() const {
@@ -123,6 +130,7 @@ class WindowRun {
     fs::path dir_;
     pid_t pid_ = -1;
     std::optional<int> status_;
+    int killed_by_ = 0;
 };
 
 Frame frame_after(const std::vector<std::string>& keys) {
@@ -165,18 +173,21 @@ TEST(WindowProgram, CloseButtonAtEveryKindOfWaitEndsWith130) {
             extra["VORN_WINDOW_CLOSE_AFTER_MS"] = point.close_after_ms;
         WindowRun run(point.script, extra);
         EXPECT_EQ(run.status(20s), 130) << run.errors();
+        EXPECT_EQ(run.killed_by(), 0) << "the close button exits with its own status";
     }
 }
 
-TEST(WindowProgram, SignalsAtTheMapEndWith128PlusTheSignal) {
+// Every signal that ends a process ends the run, and the program then dies by it, so that a
+// script that started it stops there too.
+TEST(WindowProgram, SignalsAtTheMapEndTheRunAndThenTheProgram) {
     const Frame map = frame_after({"N\r", "N\r", "n\r"});
-    for (const auto& [number, status] :
-         {std::pair{SIGTERM, 143}, std::pair{SIGINT, 130}, std::pair{SIGHUP, 129}}) {
+    for (const int number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM}) {
         SCOPED_TRACE(number);
         WindowRun run(to_the_map);
         ASSERT_TRUE(run.shows(map)) << run.errors();
         run.signal(number);
-        EXPECT_EQ(run.status(), status) << run.errors();
+        EXPECT_EQ(run.status(), 128 + number) << run.errors();
+        EXPECT_EQ(run.killed_by(), number);
     }
 }
 
@@ -190,20 +201,39 @@ TEST(WindowProgram, EditingKeysTextAndAltEnterReachTheGameOnceEach) {
     EXPECT_EQ(difference_after(*shown, {"N\r", "\x82"}), "");
 }
 
-TEST(WindowProgram, QuittingFromTheMapEndsWith0OnTheFarewell) {
-    WindowRun run(to_the_map + "|Q|y{Return}");
-    EXPECT_EQ(run.status(), 0) << run.errors();
-    // The farewell shows while the queued sound plays out.
-    const auto shown = run.shown();
-    ASSERT_TRUE(shown.has_value());
-    EXPECT_EQ(first_difference(*shown, frame_after({"N\r", "N\r", "n\r", "Q", "y\r"})), "");
+// After the farewell the window keeps showing it until a key, a click or the close button, and
+// then ends with status 0.
+TEST(WindowProgram, TheFarewellStaysUntilAKeyAClickOrTheCloseButton) {
+    const std::string quit = to_the_map + "|Q|y{Return}";
+    const Frame farewell = frame_after({"N\r", "N\r", "n\r", "Q", "y\r"});
+    {
+        WindowRun run(quit);
+        ASSERT_TRUE(run.shows(farewell)) << run.errors();
+        EXPECT_EQ(run.status(2s), -1) << "ended without being dismissed";
+        run.signal(SIGTERM);
+        EXPECT_EQ(run.status(), 143) << run.errors();
+    }
+    for (const char* dismiss : {"{Return}", "x", "{click}", "{close}"}) {
+        SCOPED_TRACE(dismiss);
+        WindowRun run(quit + "|" + dismiss);
+        EXPECT_EQ(run.status(), 0) << run.errors();
+        const auto shown = run.shown();
+        ASSERT_TRUE(shown.has_value());
+        EXPECT_EQ(first_difference(*shown, farewell), "");
+    }
 }
 
-TEST(WindowProgram, NoDisplayIsOneLineAndStatus1) {
+TEST(WindowProgram, RefusalsToStartAreOneLineAndStatus1) {
     const std::vector<std::map<std::string, std::string>> cases = {
         {{"SDL_VIDEODRIVER", "no-such-driver"}},
+        {{"VORN_WINDOW_CLOSE_AFTER_MS", "soon"}},
+        {{"VORN_WINDOW_CLOSE_AFTER_MS", "-5"}},
+        {{"VORN_WINDOW_CLOSE_AFTER_MS", "100ms"}},
         // SDL would fall back on drawing nowhere; the game must not run unseen.
         {{"SDL_VIDEODRIVER", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}},
+        // A test hook's setting that is not a number is refused, not read as 0.
+        {{"VORN_WINDOW_CLOSE_AFTER_MS", "soon"}},
+        {{"VORN_WINDOW_CLOSE_AFTER_MS", "-5"}},
     };
     for (const auto& environment : cases) {
         WindowRun run("", environment);

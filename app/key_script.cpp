@@ -1,4 +1,4 @@
-#include "host/window/key_script.h"
+#include "app/key_script.h"
 
 #include <SDL_keyboard.h>
 
@@ -7,7 +7,7 @@
 
 #include "host/host.h"
 
-namespace vorn::host {
+namespace vorn::app {
 
 namespace {
 
@@ -24,7 +24,7 @@ SDL_Event press(std::string_view name) {
     const std::string key_name(name);
     const SDL_Keycode code = SDL_GetKeyFromName(key_name.c_str());
     if (code == SDLK_UNKNOWN)
-        throw StartError("VORN_WINDOW_SCRIPT: no key named '" + key_name + "'");
+        throw host::StartError("VORN_WINDOW_SCRIPT: no key named '" + key_name + "'");
     SDL_Event event{};
     event.key.type = SDL_KEYDOWN;
     event.key.state = SDL_PRESSED;
@@ -38,6 +38,15 @@ SDL_Event close_window() {
     SDL_Event event{};
     event.window.type = SDL_WINDOWEVENT;
     event.window.event = SDL_WINDOWEVENT_CLOSE;
+    return event;
+}
+
+SDL_Event click() {
+    SDL_Event event{};
+    event.button.type = SDL_MOUSEBUTTONDOWN;
+    event.button.state = SDL_PRESSED;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.clicks = 1;
     return event;
 }
 
@@ -59,9 +68,12 @@ std::vector<std::vector<SDL_Event>> parse_key_script(std::string_view script) {
             ++at;
         } else if (script[at] == '{') {
             const std::size_t end = script.find('}', at);
-            if (end == std::string_view::npos) throw StartError("VORN_WINDOW_SCRIPT: unclosed '{'");
+            if (end == std::string_view::npos)
+                throw host::StartError("VORN_WINDOW_SCRIPT: unclosed '{'");
             const std::string_view name = script.substr(at + 1, end - at - 1);
-            groups.back().push_back(name == "close" ? close_window() : press(name));
+            groups.back().push_back(name == "close"   ? close_window()
+                                    : name == "click" ? click()
+                                                      : press(name));
             at = end + 1;
         } else {
             // One UTF-8 character: its lead byte and the continuation bytes after it.
@@ -76,4 +88,4 @@ std::vector<std::vector<SDL_Event>> parse_key_script(std::string_view script) {
     return groups;
 }
 
-}  // namespace vorn::host
+}  // namespace vorn::app

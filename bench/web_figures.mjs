@@ -1,0 +1,129 @@
+// Figures of the web build: transfer size, load time, idle CPU, key latency and the sound's
+// timing, in headless chromium from a local static server.
+//
+//   make web && cmake --build --preset default --target web_reference
+//   (cd tests/web && npm ci) && node bench/web_figures.mjs
+import { gzipSync } from 'node:zlib';
+import { readdirSync, readFileSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+import { launch, serveSite } from '../tests/web/browser.mjs';
+import { installProbes } from '../tests/web/page_probe.mjs';
+import { makeReference } from '../tests/web/frames.mjs';
+import { fileURLToPath } from 'node:url';
+
+const root = resolve(fileURLToPath(new URL('.', import.meta.url)), '..');
+const site = process.env.VORN_WEB_SITE || join(root, 'build/web');
+const tool = process.env.VORN_WEB_REFERENCE || join(root, 'build/web_reference');
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+function transferSize(requested) {
+  const files = readdirSync(site);
+  let total = 0;
+  for (const file of files) total += gzipSync(readFileSync(join(site, file)), { level: 9 }).length;
+  const unrequested = files.filter((file) => !requested.has(file));
+  return { total, files: files.length, unrequested };
+}
+
+async function newPage(browser) {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(installProbes);
+  return page;
+}
+
+async function typeLine(page, text) {
+  await page.keyboard.type(text);
+  await page.keyboard.press('Enter');
+}
+
+async function main() {
+  const requested = new Set();
+  const { server, url } = await serveSite(site, { log: (method, path) => requested.add(path.slice(1) || 'index.html') });
+  const browser = await launch({ width: 1280, height: 960 });
+
+  // Page load to the first frame of the title on the canvas, fresh page each time.
+  const loads = [];
+  for (let i = 0; i < 5; ++i) {
+    const page = await newPage(browser);
+    await page.goto(url);
+    await page.waitForFunction(() => window.vornProbe.draws.length > 0, { polling: 5 });
+    loads.push(await page.evaluate(() => window.vornProbe.draws[0]));
+    await page.close();
+  }
+
+  // CPU at the first question, once the overlay that the load showed has faded.
+  const page = await newPage(browser);
+  const session = await page.createCDPSession();
+  await session.send('Performance.enable');
+  await page.goto(url);
+  await sleep(4500);
+  const taskSeconds = async () =>
+    (await session.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  const before = await taskSeconds();
+  const idleStart = Date.now();
+  await sleep(10000);
+  const idleCpu = ((await taskSeconds()) - before) / ((Date.now() - idleStart) / 1000);
+
+  // Key event to the canvas drawn again, at the map.
+  await typeLine(page, 'N');
+  await sleep(300);
+  await typeLine(page, 'N');
+  await sleep(300);
+  await typeLine(page, 'n');
+  await sleep(1500);
+  const latencies = [];
+  for (let i = 0; i < 40; ++i) {
+    const drawn = await page.evaluate(() => window.vornProbe.draws.length);
+    await page.keyboard.type(i % 2 === 0 ? 'w' : 'e');
+    await page.waitForFunction((n) => window.vornProbe.draws.length > n, { polling: 5 }, drawn);
+    latencies.push(await page.evaluate((n) => {
+      const probe = window.vornProbe;
+      return probe.draws[n] - probe.keyTimes[probe.keyTimes.length - 1];
+    }, drawn));
+    await sleep(50);
+  }
+
+  // The warble at the castle, from a tap of the worklet's output.
+  const reference = makeReference(tool, ['N\r', 'N\r', 'n\r', 'e', 'e', 's', 's', '\r', 'G\r', 'Q', 'y\r']);
+  for (const key of ['e', 'e', 's', 's']) {
+    await page.keyboard.type(key);
+    await sleep(200);
+  }
+  await page.evaluate(() => (window.vornProbe.chunks.length = 0));
+  await page.keyboard.press('Enter');
+  await sleep(3000);
+  const { rate, samples } = await page.evaluate(() => {
+    const probe = window.vornProbe;
+    const all = new Float32Array(probe.chunks.length * 128);
+    probe.chunks.forEach((chunk, i) => all.set(chunk, i * 128));
+    return { rate: probe.rate, samples: Array.from(all) };
+  });
+  const want = reference.sound(rate);
+  const offset = samples.findIndex((s) => s !== 0) - want.findIndex((s) => s !== 0);
+  let differing = 0;
+  for (let i = 0; i < want.length; ++i) if (Math.abs(samples[offset + i] - want[i]) > 1e-6) ++differing;
+  // Where the native renderer starts each tick: the tone lengths against their exact lengths.
+  const tickStart = (n) => Number((BigInt(n) * 2048n * BigInt(rate)) / 1193182n);
+  let worst = 0;
+  for (let tone = 0; tone < 46; ++tone) {
+    const length = tickStart(29 * (tone + 1)) - tickStart(29 * tone);
+    worst = Math.max(worst, Math.abs(length - (29 * 2048 * rate) / 1193182));
+  }
+  const total = tickStart(1334);
+  const exactTotal = (1334 * 2048 * rate) / 1193182;
+  reference.remove();
+
+  await browser.close();
+  server.close();
+
+  const size = transferSize(requested);
+  console.log(`transfer size, gzip -9, all ${size.files} files of the site: ${(size.total / 1024).toFixed(1)} KB` +
+    (size.unrequested.length ? ` (not loaded: ${size.unrequested.join(', ')})` : ' (the page loads every one)'));
+  console.log(`page load to the first title frame, median of 5: ${median(loads).toFixed(0)} ms (${loads.map((v) => v.toFixed(0)).join(', ')})`);
+  console.log(`CPU of the page's main thread waiting at a question, 10 s: ${(idleCpu * 100).toFixed(3)} % of a core`);
+  console.log(`key event to the canvas drawn at the map, median of 40: ${median(latencies).toFixed(1)} ms (max ${Math.max(...latencies).toFixed(1)} ms)`);
+  console.log(`warble at ${rate} Hz: ${want.length - differing} of ${want.length} samples equal to the native renderer's; ` +
+    `each tone within ${worst.toFixed(3)} samples of its exact length; 1334 ticks in ${total} samples against ${exactTotal.toFixed(3)} exact`);
+}
+
+await main();

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "host/frame/placement.h"
+
+// The page around the game: its canvas, its keys, its clock and its audio worklet. Each call goes
+// to the page's script (page.js), which the page hands the module as `vornPage`.
+namespace vorn::host::page {
+
+// The canvas's size in device pixels.
+int output_width();
+int output_height();
+// Shows `rgba`, a frame of width x height pixels, enlarged by the placement's whole numbers and
+// then scaled smoothly to its area, with black around it.
+void show(std::span<const std::uint8_t> rgba, int width, int height, const Placement& placement);
+// True once since the last call when the canvas was resized and must be drawn again.
+bool take_resized();
+
+// Suspends the game until a key, a resize, a report of the audio worklet or a wake arrives, or
+// `timeout_ms` passes (never, when negative).
+void wait(double timeout_ms);
+// The next key the page has taken from the keyboard: code | scan << 8, or -1 when none is left.
+int take_key();
+// Ends the page's run: `status` is the program's exit status.
+void finished(int status);
+// Keeps the last screen in view and offers to play again; returns when the player asks to.
+void offer_again();
+bool again_asked();
+
+// The audio worklet. Usable once the first key or tap has made the audio context.
+bool audio_usable();
+// The sound has work (resume the audio context) or none left (it may rest once quiet).
+void audio_active(bool active);
+// Sends the worklet the changes of pitch the ticks made since the last call: pairs of a tick
+// number and a divisor. With `anchor` >= 0, first tells it that tick `anchor` starts no earlier
+// than its next sample, and begins a new epoch of reports.
+void audio_send(double anchor, int epoch, std::span<const double> changes);
+// The worklet's last report: how many ticks it has started, in the numbering of `epoch`; -1
+// when it has sent none in that epoch.
+double audio_reported(int epoch);
+
+}  // namespace vorn::host::page

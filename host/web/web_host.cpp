@@ -1,0 +1,95 @@
+#include "host/web/web_host.h"
+
+#include <algorithm>
+
+#include "console/key_queue.h"
+#include "host/frame/placement.h"
+#include "host/local_time.h"
+#include "host/web/page.h"
+
+namespace vorn::host {
+
+namespace {
+
+// Enlarged frames stay within this many pixels a side, well inside what canvases allow.
+constexpr int max_enlarged = 8192;
+
+void take_keys(console::KeyQueue& keys) {
+    for (int key = page::take_key(); key >= 0; key = page::take_key())
+        keys.push(console::Key{static_cast<std::uint8_t>(key & 0xFF),
+                               static_cast<std::uint8_t>((key >> 8) & 0xFF)});
+}
+
+}  // namespace
+
+void WebHost::draw(const Display& display) {
+    const bool changed = shown_.update(display, Clock::now() - blink_start_);
+    const bool resized = page::take_resized();
+    if (!changed && !resized) return;
+    const Frame& frame = shown_.frame();
+    if (changed) {
+        rgba_.clear();
+        rgba_.reserve(frame.pixels.size() * 4);
+        for (const Rgb& pixel : frame.pixels)
+            rgba_.insert(rgba_.end(), {pixel.r, pixel.g, pixel.b, 255});
+    }
+    const Placement placement = place_frame(frame.width, frame.height, page::output_width(),
+                                            page::output_height(), max_enlarged);
+    page::show(rgba_, frame.width, frame.height, placement);
+}
+
+void WebHost::wait(const Display& display, console::KeyQueue& keys,
+                   std::optional<Clock::time_point> deadline, const std::function<bool()>& done) {
+    for (;;) {
+        draw(display);
+        take_keys(keys);
+        std::optional<Clock::time_point> wake_at = deadline;
+        if (tick_side_) {
+            if (const auto tick_due = tick_side_())
+                wake_at = wake_at ? std::min(*wake_at, *tick_due) : *tick_due;
+        }
+        if (done()) return;
+        const auto now = Clock::now();
+        if (deadline && now >= *deadline) return;
+        if (shown_.blinking().any()) {
+            const auto blink = now + until_blink_change(now - blink_start_);
+            wake_at = wake_at ? std::min(*wake_at, blink) : blink;
+        }
+        const double timeout_ms =
+            wake_at
+                ? std::max(0.0, std::chrono::duration<double, std::milli>(*wake_at - now).count())
+                : -1.0;
+        page::wait(timeout_ms);
+    }
+}
+
+void WebHost::present(const Display& display) {
+    draw(display);
+}
+
+void WebHost::wait_for_key(const Display& display, console::KeyQueue& keys) {
+    if (!keys.empty()) return;
+    wait(display, keys, std::nullopt, [&keys] { return !keys.empty(); });
+}
+
+void WebHost::sleep(const Display& display, std::chrono::microseconds duration,
+                    console::KeyQueue& keys) {
+    wait(display, keys, Clock::now() + duration, [] { return false; });
+}
+
+void WebHost::wait_for_sound(const Display& display, console::KeyQueue& keys,
+                             const std::function<bool()>& ready) {
+    wait(display, keys, std::nullopt, ready);
+}
+
+double WebHost::seconds_since_midnight() {
+    return local_seconds_since_midnight();
+}
+
+void WebHost::leave_final_screen(const Display& display) {
+    page::offer_again();
+    console::KeyQueue ignored;
+    wait(display, ignored, std::nullopt, [] { return page::again_asked(); });
+}
+
+}  // namespace vorn::host

@@ -1,0 +1,244 @@
+// The web build in real headless chromium: the page served from a local static server under a
+// path of its own, keys typed, pasted and inserted as a person would, the canvas compared pixel
+// for pixel with the frames the models make natively, and the worklet's output compared sample
+// for sample with the native renderer's.
+//
+//   node --test tests/web/browser_test.mjs
+// VORN_WEB_SITE names the site (build/web), VORN_WEB_REFERENCE the native reference tool
+// (build/web_reference).
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { resolve } from 'node:path';
+import { launch, serveSite } from './browser.mjs';
+import { installProbes } from './page_probe.mjs';
+import { expectCanvas, makeReference } from './frames.mjs';
+import { fileURLToPath } from 'node:url';
+
+const root = resolve(fileURLToPath(new URL('.', import.meta.url)), '../..');
+const site = process.env.VORN_WEB_SITE || resolve(root, 'build/web');
+const tool = process.env.VORN_WEB_REFERENCE || resolve(root, 'build/web_reference');
+
+// The way to the castle, its warble, back to the map and out. Each entry is the keys of one
+// wait, as the reference tool takes them, and how the test gives them to the page.
+const steps = [
+  { keys: 'N\r', how: 'edited' },      // colour question: "Nx", Left arrow, Enter
+  { keys: 'N\r', how: 'inserted' },    // credits question: composed and inserted, as an input method does
+  { keys: 'n\r', how: 'pasted' },      // welcome question: pasted with its line break
+  { keys: 'e', how: 'typed' },
+  { keys: 'e', how: 'typed' },
+  { keys: 's', how: 'typed' },
+  { keys: 's', how: 'typed' },         // the castle gate
+  { keys: '\r', how: 'typed' },        // the warble
+  { keys: 'G\r', how: 'typed' },       // back to the map
+  { keys: 'Q', how: 'typed' },
+  { keys: 'y\r', how: 'typed' },       // the farewell
+];
+
+let server;
+let address;
+let browser;
+let page;
+let reference;
+const problems = [];
+
+async function give(step) {
+  const keyboard = page.keyboard;
+  if (step.how === 'edited') {
+    await keyboard.type('Nx');
+    await keyboard.press('ArrowLeft');
+    await keyboard.press('Enter');
+  } else if (step.how === 'inserted') {
+    // Composed first, as an input method or a dead key composes, then committed.
+    const text = step.keys.replace('\r', '');
+    const session = await page.createCDPSession();
+    await session.send('Input.imeSetComposition', { text, selectionStart: text.length, selectionEnd: text.length });
+    await session.send('Input.insertText', { text });
+    await session.detach();
+    await keyboard.press('Enter');
+  } else if (step.how === 'pasted') {
+    await page.evaluate((text) => {
+      const data = new DataTransfer();
+      data.setData('text/plain', text);
+      document.getElementById('keys').dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+    }, step.keys.replace('\r', '\n'));
+  } else {
+    for (const character of step.keys) {
+      if (character === '\r') await keyboard.press('Enter');
+      else await keyboard.type(character);
+    }
+  }
+}
+
+before(async () => {
+  reference = makeReference(tool, steps.map((step) => step.keys));
+  ({ server, url: address } = await serveSite(site, { base: '/games/vorn/' }));
+  browser = await launch({ width: 1600, height: 1200, scale: 2 });
+  page = await browser.newPage();
+  page.on('console', (message) => {
+    // The probe's own readbacks of the canvas draw a hint about them.
+    if (message.text().includes('willReadFrequently')) return;
+    if (message.type() === 'error' || message.type() === 'warn') problems.push(`console ${message.type()}: ${message.text()}`);
+  });
+  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  page.on('requestfailed', (request) => problems.push(`request failed: ${request.url()}`));
+  page.on('response', (response) => {
+    if (response.status() >= 400) problems.push(`HTTP ${response.status()}: ${response.url()}`);
+  });
+  await page.evaluateOnNewDocument(installProbes);
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+  if (reference) reference.remove();
+});
+
+test('the page starts the game by itself and shows the title picture pixel for pixel, resized too', async () => {
+  await page.goto(address);
+  await expectCanvas(page, reference.frame('title'), 'the title picture');
+  // The first picture stays 1.5 s: resized meanwhile, the page draws it again at once, here at
+  // 5 x 6 device pixels a pixel.
+  await page.setViewport({ width: 1600, height: 1200, deviceScaleFactor: 1 });
+  await expectCanvas(page, reference.frame('title'), 'the title picture, resized', 1000);
+  await page.setViewport({ width: 1600, height: 1200, deviceScaleFactor: 2 });
+  await expectCanvas(page, reference.frame('wait-0'), 'the colour question');
+});
+
+test('nothing runs while the game waits for a key', async () => {
+  // Past the overlay's fading, which the page's load started.
+  await new Promise((done) => setTimeout(done, 3200));
+  const before = await page.evaluate(() => ({ ...window.vornProbe, chunks: 0, context: 0 }));
+  await new Promise((done) => setTimeout(done, 1500));
+  const after = await page.evaluate(() => ({ ...window.vornProbe, chunks: 0, context: 0 }));
+  assert.equal(after.timers - before.timers, 0, 'timers set while waiting');
+  assert.equal(after.frames - before.frames, 0, 'animation frames asked for while waiting');
+  assert.equal(after.draws.length, before.draws.length, 'draws while waiting');
+});
+
+test('the overlay shows when the mouse moves and fades by itself', async () => {
+  await page.mouse.move(400, 300);
+  await page.mouse.move(420, 320);
+  assert.ok(await page.$eval('#overlay', (overlay) => overlay.classList.contains('shown')));
+  await page.waitForFunction(() => !document.getElementById('overlay').classList.contains('shown'), { timeout: 5000 });
+});
+
+test('typed, edited, inserted and pasted answers and single keys play the game to the castle', async () => {
+  for (let i = 0; i < 7; ++i) {
+    await give(steps[i]);
+    await expectCanvas(page, reference.frame(`wait-${i + 1}`), `after step ${i + 1} (${steps[i].how} ${JSON.stringify(steps[i].keys)})`);
+  }
+});
+
+test("the worklet plays the castle's warble sample for sample as the native renderer does", async () => {
+  const entries = reference.entries();
+  assert.equal(entries.length, 46, 'the warble has 46 tones');
+  assert.ok(entries.every(([, on, off]) => on === 29 && off === 0), 'each of 29 ticks without silence');
+  await give(steps[7]);
+  // The warble lasts 1334 ticks, about 2.3 s; the tap records until the worklet has rested.
+  // Meanwhile the test leaves the page alone: reading the whole canvas back takes long enough
+  // to hold up the page's thread beyond the lead of its ticks.
+  await new Promise((done) => setTimeout(done, 3000));
+  const { rate, samples } = await page.evaluate(() => {
+    const probe = window.vornProbe;
+    const all = new Float32Array(probe.chunks.length * 128);
+    probe.chunks.forEach((chunk, i) => all.set(chunk, i * 128));
+    return { rate: probe.rate, samples: Array.from(all) };
+  });
+  assert.ok(rate === 44100 || rate === 48000, `the context runs at ${rate} Hz`);
+  const want = reference.sound(rate);
+  const start = samples.findIndex((sample) => sample !== 0);
+  const wantStart = want.findIndex((sample) => sample !== 0);
+  assert.ok(start >= 0, 'the worklet played something');
+  const got = samples.slice(start - wantStart);
+  assert.ok(got.length >= want.length, `recorded ${got.length} samples of ${want.length}`);
+  for (let i = 0; i < want.length; ++i) {
+    if (Math.abs(got[i] - want[i]) > 1e-6)
+      assert.fail(`sample ${i} of the warble at ${rate} Hz is ${got[i]}, not ${want[i]}`);
+  }
+  // With nothing left to play the audio context rests.
+  assert.equal(await page.evaluate(() => window.vornProbe.context.state), 'suspended');
+  await expectCanvas(page, reference.frame('wait-8'), 'the question after the warble');
+});
+
+test('a resized page shows the picture at its largest 4:3 area with black around it', async () => {
+  await give(steps[8]);
+  await expectCanvas(page, reference.frame('wait-9'), 'the map again');
+  await page.setViewport({ width: 1000, height: 500, deviceScaleFactor: 1 });
+  const look = await page.evaluate(async () => {
+    await new Promise((done) => setTimeout(done, 300));
+    const canvas = document.getElementById('screen');
+    const context = canvas.getContext('2d');
+    const at = (x, y) => Array.from(context.getImageData(x, y, 1, 1).data.slice(0, 3));
+    const area = context.getImageData(167, 0, 666, 500).data;
+    let lit = 0;
+    for (let i = 0; i < area.length; i += 4) if (area[i] + area[i + 1] + area[i + 2] > 0) lit += 1;
+    return { width: canvas.width, height: canvas.height, left: at(100, 250), right: at(900, 250), lit };
+  });
+  assert.deepEqual([look.width, look.height], [1000, 500]);
+  assert.deepEqual(look.left, [0, 0, 0]);
+  assert.deepEqual(look.right, [0, 0, 0]);
+  assert.ok(look.lit > 1000, 'the map is drawn in the middle');
+  await page.setViewport({ width: 1600, height: 1200, deviceScaleFactor: 2 });
+  await expectCanvas(page, reference.frame('wait-9'), 'the map at the first size again');
+});
+
+test('after the farewell the page keeps the last screen and offers to play again', async () => {
+  await give(steps[9]);
+  await expectCanvas(page, reference.frame('wait-10'), 'the quit question');
+  await give(steps[10]);
+  await expectCanvas(page, reference.frame('final'), 'the farewell');
+  await page.waitForSelector('#again:not([hidden])', { timeout: 5000 });
+  await page.keyboard.press('Enter');
+  await page.waitForNavigation({ timeout: 5000 });
+  await expectCanvas(page, reference.frame('title'), 'the title of a new game');
+});
+
+test('without WebAssembly, or without AudioWorklet, the page says so', async () => {
+  const bare = await browser.newPage();
+  await bare.evaluateOnNewDocument(() => delete globalThis.WebAssembly);
+  await bare.goto(address);
+  const text = await bare.$eval('#message', (message) => (message.hidden ? '' : message.textContent));
+  assert.match(text, /needs WebAssembly/);
+  await bare.close();
+
+  const silent = await browser.newPage();
+  await silent.evaluateOnNewDocument(() => delete globalThis.AudioWorkletNode);
+  await silent.goto(address);
+  await silent.keyboard.press('Shift');
+  await silent.waitForFunction(() => !document.getElementById('notice').hidden, { timeout: 5000 });
+  assert.match(await silent.$eval('#notice', (notice) => notice.textContent), /Sound is not available/);
+  // The sound's timing goes on by the page's clock: the warble's tones pass and the game asks on.
+  await expectCanvas(silent, reference.frame('wait-0'), 'the colour question, silently');
+  for (let i = 0; i < 8; ++i) {
+    for (const character of steps[i].keys) {
+      if (character === '\r') await silent.keyboard.press('Enter');
+      else await silent.keyboard.type(character);
+    }
+    await new Promise((done) => setTimeout(done, 150));
+  }
+  await expectCanvas(silent, reference.frame('wait-8'), 'the question after a silent warble');
+  await silent.close();
+});
+
+test('a flood of pasted text is held to the bound of the key queue and the page goes on', async () => {
+  const bound = 4096;
+  const flood = makeReference(tool, ['x'.repeat(bound)], []);
+  try {
+    const pasted = await browser.newPage();
+    await pasted.goto(address);
+    await expectCanvas(pasted, reference.frame('wait-0'), 'the colour question');
+    await pasted.evaluate((text) => {
+      const data = new DataTransfer();
+      data.setData('text/plain', text);
+      document.getElementById('keys').dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+    }, 'x'.repeat(100 * bound));
+    await expectCanvas(pasted, flood.frame('wait-1'), 'the question with the first keys of the flood typed');
+    await pasted.close();
+  } finally {
+    flood.remove();
+  }
+});
+
+test('the page loads with no error, warning or failed request', () => {
+  assert.deepEqual(problems, []);
+});

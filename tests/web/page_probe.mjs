@@ -1,0 +1,84 @@
+// Probes the test puts into the page before its own script runs. None of this is part of the
+// page: it watches from outside what the page does.
+//   - a tap on whatever the page connects to the audio destination, recording its samples;
+//   - the times of the canvas's draws, and the timers and animation frames the page asks for.
+export function installProbes() {
+  const probe = (window.vornProbe = {
+    rate: 0,
+    chunks: [],
+    draws: [],
+    timers: 0,
+    frames: 0,
+    keyTimes: [],
+  });
+  const tapSource =
+    "registerProcessor('vorn-probe-tap', class extends AudioWorkletProcessor {" +
+    '  process(inputs) {' +
+    '    const channel = inputs[0] && inputs[0][0];' +
+    '    this.port.postMessage(channel ? channel.slice(0) : new Float32Array(128));' +
+    '    return true;' +
+    '  }' +
+    '});';
+  const connect = AudioNode.prototype.connect;
+  AudioNode.prototype.connect = function (destination, ...rest) {
+    const result = connect.call(this, destination, ...rest);
+    if (destination instanceof AudioDestinationNode) {
+      const source = this;
+      const context = this.context;
+      probe.rate = context.sampleRate;
+      probe.context = context;
+      const url = URL.createObjectURL(new Blob([tapSource], { type: 'text/javascript' }));
+      context.audioWorklet.addModule(url).then(() => {
+        const tap = new AudioWorkletNode(context, 'vorn-probe-tap', {
+          numberOfInputs: 1,
+          numberOfOutputs: 0,
+          channelCount: 1,
+          channelCountMode: 'explicit',
+        });
+        tap.port.onmessage = (event) => probe.chunks.push(event.data);
+        connect.call(source, tap);
+      });
+    }
+    return result;
+  };
+  const drawImage = CanvasRenderingContext2D.prototype.drawImage;
+  CanvasRenderingContext2D.prototype.drawImage = function (...args) {
+    if (this.canvas.id === 'screen') probe.draws.push(performance.now());
+    return drawImage.apply(this, args);
+  };
+  const setTimeoutOriginal = window.setTimeout;
+  window.setTimeout = function (...args) {
+    probe.timers += 1;
+    return setTimeoutOriginal.apply(this, args);
+  };
+  const requestFrame = window.requestAnimationFrame;
+  window.requestAnimationFrame = function (...args) {
+    probe.frames += 1;
+    return requestFrame.apply(this, args);
+  };
+  addEventListener('keydown', (event) => probe.keyTimes.push(event.timeStamp), true);
+}
+
+// Compares the canvas with an expected frame: the canvas must be an exact whole multiple of the
+// frame, each frame pixel a uniform block of its colour. Returns null when equal, else what
+// differs first.
+export function compareCanvas({ width, height, rgb }) {
+  const canvas = document.getElementById('screen');
+  if (canvas.width % width !== 0 || canvas.height % height !== 0)
+    return `canvas ${canvas.width}x${canvas.height} is no whole multiple of ${width}x${height}`;
+  const bytes = Uint8Array.from(atob(rgb), (c) => c.charCodeAt(0));
+  const blockX = canvas.width / width;
+  const blockY = canvas.height / height;
+  const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+  for (let y = 0; y < canvas.height; ++y) {
+    const row = Math.floor(y / blockY) * width;
+    for (let x = 0; x < canvas.width; ++x) {
+      const want = (row + Math.floor(x / blockX)) * 3;
+      const got = (y * canvas.width + x) * 4;
+      if (data[got] !== bytes[want] || data[got + 1] !== bytes[want + 1] || data[got + 2] !== bytes[want + 2])
+        return `pixel (${x}, ${y}) of frame pixel (${Math.floor(x / blockX)}, ${Math.floor(y / blockY)}) is ` +
+          `${data[got]},${data[got + 1]},${data[got + 2]}, not ${bytes[want]},${bytes[want + 1]},${bytes[want + 2]}`;
+    }
+  }
+  return null;
+}
