@@ -6,6 +6,8 @@
 #include <cstring>
 #include <cwchar>
 
+#include "host/cp437.h"
+
 namespace vorn::host {
 
 LocaleGlyphs::LocaleGlyphs() : unicode_(std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) {}
@@ -27,16 +29,7 @@ std::string LocaleGlyphs::encoded(char32_t glyph) const {
     const char32_t c = shown(glyph);
     std::string out;
     if (unicode_) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
+        append_utf8(out, c);
         return out;
     }
     char bytes[MB_LEN_MAX];
