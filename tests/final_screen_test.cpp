@@ -3,6 +3,8 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -98,6 +100,27 @@ TEST(FinalScreen, WithoutColoursOrUtf8) {
     EXPECT_EQ(final_screen_text(
                   screen, glyphs_of("C"), [](console::Attribute) { return std::string(); }, ""),
               "a??\r\n");
+}
+
+// An 8-bit character set that puts blocks and box lines on bytes terminals take as controls
+// (KOI8-R: ▀ on 0x8B, ⌡ on 0x9B, the shade ░ on 0x90) shows those as '?', and the rest of what
+// it holds (═ on 0xA0) as it is.
+TEST(FinalScreen, NoGlyphBecomesAControlByte) {
+    char folder[] = "/tmp/vorn-locale-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string made = std::string(folder) + "/ru_RU.KOI8-R";
+    ASSERT_EQ(std::system(("localedef -i ru_RU -f KOI8-R " + made).c_str()), 0);
+    setenv("LOCPATH", folder, 1);
+    const std::string before = std::setlocale(LC_CTYPE, nullptr);
+    ASSERT_NE(std::setlocale(LC_CTYPE, "ru_RU.KOI8-R"), nullptr);
+    TextScreen screen;
+    screen.print_text("a\xcd\xdf\xf5\xb0\x82");
+    const std::string text = final_screen_text(
+        screen, LocaleGlyphs(), [](console::Attribute) { return std::string(); }, "");
+    std::setlocale(LC_CTYPE, before.c_str());
+    unsetenv("LOCPATH");
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(text, "a\xa0????\r\n");
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 namespace vorn::host {
 
 // Which characters the program's locale (LC_CTYPE, as set when this is made) can show: every
-// one in UTF-8, else those its character set holds.
+// one in UTF-8, else those its character set holds on bytes that no terminal takes as controls.
 class LocaleGlyphs {
   public:
     LocaleGlyphs();
