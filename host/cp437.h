@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,5 +18,9 @@ std::optional<std::uint8_t> cp437_code(char32_t code_point);
 // The PC character codes of the characters of a UTF-8 text, in order. Characters with no PC code
 // and malformed sequences are left out.
 std::vector<std::uint8_t> cp437_codes(std::string_view utf8);
+
+// Appends `glyph`, a character of the Basic Multilingual Plane such as every glyph of the PC
+// character set, to `out` in UTF-8.
+void append_utf8(std::string& out, char32_t glyph);
 
 }  // namespace vorn::host

@@ -7,19 +7,6 @@ namespace vorn::host {
 
 namespace {
 
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // A blank on black looks like nothing at the end of a row.
 bool shows_something(const console::TextCell& cell) {
     return cp437_glyph(cell.character) != U' ' || console::background_of(cell.attribute) != 0;
