@@ -19,7 +19,8 @@ std::optional<std::uint8_t> cp437_code(char32_t code_point);
 // and malformed sequences are left out.
 std::vector<std::uint8_t> cp437_codes(std::string_view utf8);
 
-// Appends `glyph`, a character of the Basic Multilingual Plane, to `out` in UTF-8.
+// Appends `glyph`, a character of the Basic Multilingual Plane such as every glyph of the PC
+// character set, to `out` in UTF-8.
 void append_utf8(std::string& out, char32_t glyph);
 
 }  // namespace vorn::host

@@ -96,14 +96,25 @@ TEST_F(TerminalGame, MountainMonsterAndAKeyToANewGame) {
     const auto has = [](const std::string& screen, const char* text) {
         return screen.find(text) != std::string::npos;
     };
+    // The next throw's screen can look exactly like this one, so each throw is told by the
+    // cursor: a typed mark moves it on, and only the next question moves it again.
+    const auto cursor = [this] {
+        return tmux().format("cursor_x") + "," + tmux().format("cursor_y");
+    };
     bool died = false;
     for (int round = 0; round < 200; ++round) {
+        const std::string asked_at = cursor();
+        tmux().send("x", true);
+        ASSERT_TRUE(tmux().wait_for([&](const std::string&) { return cursor() != asked_at; }))
+            << tmux().screen();
+        const std::string typed_at = cursor();
         tmux().send("Enter");
         std::string screen;
         ASSERT_TRUE(tmux().wait_for([&](const std::string& s) {
             screen = s;
-            return has(s, "Want To Play Again?") || has(s, "Press Return To Try The Keys?") ||
-                   has(s, "Push return to see outcome.?");
+            return cursor() != typed_at &&
+                   (has(s, "Want To Play Again?") || has(s, "Press Return To Try The Keys?") ||
+                    has(s, "Push return to see outcome.?"));
         })) << tmux().screen();
         if (has(screen, "Want To Play Again?")) {
             died = true;

@@ -134,10 +134,20 @@ test("the worklet plays the castle's warble sample for sample as the native rend
   assert.equal(entries.length, 46, 'the warble has 46 tones');
   assert.ok(entries.every(([, on, off]) => on === 29 && off === 0), 'each of 29 ticks without silence');
   await give(steps[7]);
-  // The warble lasts 1334 ticks, about 2.3 s; the tap records until the worklet has rested.
-  // Meanwhile the test leaves the page alone: reading the whole canvas back takes long enough
+  // The warble lasts 1334 ticks, about 2.3 s, and a loaded machine plays it late. The tap records
+  // until the worklet has rested and the context is suspended, and its last chunks have come in.
+  // Meanwhile the test only glances at the page: reading the whole canvas back takes long enough
   // to hold up the page's thread beyond the lead of its ticks.
-  await new Promise((done) => setTimeout(done, 3000));
+  const glance = { polling: 250, timeout: 30000 };
+  await page.waitForFunction(
+    () => window.vornProbe.chunks.some((chunk) => chunk.some((sample) => sample !== 0)), glance);
+  await page.waitForFunction(() => window.vornProbe.context.state === 'suspended', glance);
+  await page.waitForFunction(() => {
+    const probe = window.vornProbe;
+    const settled = probe.chunks.length === probe.seenChunks;
+    probe.seenChunks = probe.chunks.length;
+    return settled;
+  }, glance);
   const { rate, samples } = await page.evaluate(() => {
     const probe = window.vornProbe;
     const all = new Float32Array(probe.chunks.length * 128);

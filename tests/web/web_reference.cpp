@@ -29,21 +29,20 @@ namespace {
 using namespace vorn;
 
 // Renders `entries` on a generator of its own, queued as places free up, until it has gone idle
-// and `tail` samples more have passed.
-std::vector<float> render(const std::vector<sound::SoundEntry>& entries, int rate,
-                          std::size_t tail) {
+// and the output has come to rest, where the worklet stops too.
+std::vector<float> render(const std::vector<sound::SoundEntry>& entries, int rate) {
     sound::ToneGenerator generator;
     sound::SoundRenderer renderer(generator, rate);
     std::vector<float> out;
     std::size_t next = 0;
-    std::size_t idle_at = 0;
+    bool idle = false;
     float chunk[64];
-    while (idle_at == 0 || out.size() < idle_at + tail) {
+    while (!idle || !renderer.at_rest()) {
         while (next < entries.size() && generator.append(entries[next]))
             ++next;
         renderer.render(chunk);
         out.insert(out.end(), std::begin(chunk), std::end(chunk));
-        if (idle_at == 0 && next == entries.size() && generator.idle()) idle_at = out.size();
+        if (next == entries.size() && generator.idle()) idle = true;
     }
     return out;
 }
@@ -97,7 +96,7 @@ int main(int argc, char** argv) {
 
     std::stringstream rates(argv[2]);
     for (std::string rate; std::getline(rates, rate, ',');) {
-        const std::vector<float> samples = render(entries, std::stoi(rate), 4800);
+        const std::vector<float> samples = render(entries, std::stoi(rate));
         std::ofstream out(dir + "/sound-" + rate + ".f32", std::ios::binary);
         out.write(reinterpret_cast<const char*>(samples.data()),
                   static_cast<std::streamsize>(samples.size() * sizeof(float)));
