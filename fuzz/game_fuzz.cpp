@@ -12,32 +12,11 @@
 #include "game/scene_runner.h"
 #include "host/headless/headless_host.h"
 #include "host/plain/plain_host.h"
+#include "tests/memory_plain_io.h"
 
 namespace {
 
 using namespace vorn;
-
-// Lines from a list, the stream into a string. Time is virtual, so nothing waits in real time.
-class MemoryIo : public host::PlainIo {
-  public:
-    MemoryIo(std::vector<std::string> lines, std::string& out)
-        : lines_(std::move(lines)), out_(out) {}
-    void write(std::string_view text) override { out_ += text; }
-    std::optional<std::string> read_line() override {
-        if (next_ == lines_.size()) return std::nullopt;
-        return lines_[next_++];
-    }
-    void wait(std::optional<Clock::time_point> deadline,
-              const std::function<bool()>& ready) override {
-        if (!deadline && !ready()) __builtin_trap();
-    }
-    void wake() noexcept override {}
-
-  private:
-    std::vector<std::string> lines_;
-    std::size_t next_ = 0;
-    std::string& out_;
-};
 
 // Runs the game on `host` until its keys run out or it ends.
 void play(host::Host& host, game::Game& game) {
@@ -91,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string out;
     {
         const bool utf8 = (static_cast<long>(clock) & 1) == 0;
-        host::PlainHost plain(std::make_unique<MemoryIo>(lines, out),
+        host::PlainHost plain(std::make_unique<host::MemoryPlainIo>(lines, out),
                               host::PlainSettings{utf8, true, true, clock});
         game::Game game(plain);
         plain.virtual_time()->set_sound_tick([&game] { game.music.generator().tick(); });

@@ -12,6 +12,7 @@
 #include "host/plain/plain_host.h"
 #include "host/plain/plain_view.h"
 #include "host/recording/replay_host.h"
+#include "tests/memory_plain_io.h"
 #include "tests/only_text.h"
 
 namespace vorn::host {
@@ -177,28 +178,6 @@ TEST(PlainView, EveryPcCharacterIsWrittenAsItsGlyphOrAQuestionMark) {
     EXPECT_EQ(plain.substr(132), std::string(64, '?') + "|\n" + std::string(64, '?') + "|\n");
 }
 
-// Lines from a list, the stream into a string; time is virtual.
-class MemoryIo : public PlainIo {
-  public:
-    MemoryIo(std::vector<std::string> lines, std::string& out)
-        : lines_(std::move(lines)), out_(out) {}
-    void write(std::string_view text) override { out_ += text; }
-    std::optional<std::string> read_line() override {
-        if (next_ == lines_.size()) return std::nullopt;
-        return lines_[next_++];
-    }
-    void wait(std::optional<Clock::time_point> deadline,
-              const std::function<bool()>& ready) override {
-        if (!deadline && !ready()) throw std::logic_error("a real-time wait on virtual time");
-    }
-    void wake() noexcept override {}
-
-  private:
-    std::vector<std::string> lines_;
-    std::size_t next_ = 0;
-    std::string& out_;
-};
-
 struct PlainRun {
     std::string out;
     int status = 0;
@@ -212,7 +191,7 @@ PlainRun play(std::vector<std::string> lines,
               const std::function<std::unique_ptr<Host>(std::unique_ptr<Host>)>& wrap = {}) {
     PlainRun run;
     {
-        auto plain = std::make_unique<PlainHost>(std::make_unique<MemoryIo>(lines, run.out),
+        auto plain = std::make_unique<PlainHost>(std::make_unique<MemoryPlainIo>(lines, run.out),
                                                  PlainSettings{true, true, true, 43200});
         VirtualTime& time = *plain->virtual_time();
         std::unique_ptr<Host> host = std::move(plain);
