@@ -113,12 +113,7 @@ Idle idle_figures(const char* binary, const std::string& driver) {
     game.drain(3s);
     Idle idle{};
     idle.question = vorn::bench::idle_cpu_percent(game.pid(), 10s);
-    game.write("N\r");
-    expect(game, "Credits?");
-    game.write("N\r");
-    expect(game, "Game We Go.");
-    game.write("n\r");
-    expect(game, "(Q)uit.");
+    to_the_map(game);
     game.drain(3s);
     idle.key_wait = vorn::bench::idle_cpu_percent(game.pid(), 10s);
     kill(game.pid(), SIGTERM);
