@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "child_process.h"
+#include "temp_dir.h"
 #include "tests/only_text.h"
 
 namespace vorn::e2e {
@@ -81,8 +82,7 @@ TEST(PlainThroughPipes, EachTranscriptReplaysThroughTheCommandLine) {
 }
 
 TEST(PlainThroughPipes, ARecordingThatDoesNotFitStopsWithItsPlace) {
-    char pattern[] = "/tmp/vorn-plain-XXXXXX";
-    const fs::path dir = mkdtemp(pattern);
+    const TempDir dir("vorn-plain");
     const fs::path bad = dir / "bad.keys";
     std::ofstream(bad) << "clock 100\nkey 0 N\\r\nclock 5\n";
     const Finished parts =
@@ -101,7 +101,6 @@ TEST(PlainThroughPipes, ARecordingThatDoesNotFitStopsWithItsPlace) {
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.err, "vorn: cannot read " + (dir / "none.keys").string() +
                                ": No such file or directory\n");
-    fs::remove_all(dir);
 }
 
 TEST(PlainInATerminal, TermDumbChoosesPlainModeAndAWholeGameWritesTheStoredStream) {

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "../window_support.h"
+#include "temp_dir.h"
 
 extern char** environ;
 
@@ -38,8 +39,6 @@ class WindowRun {
     // `extra` adds to the environment, or removes a variable given an empty value.
     explicit WindowRun(const std::string& script,
                        const std::map<std::string, std::string>& extra = {}) {
-        char pattern[] = "/tmp/vorn-window-e2e-XXXXXX";
-        dir_ = mkdtemp(pattern);
         std::map<std::string, std::string> variables = {
             {"SDL_VIDEODRIVER", "offscreen"},
             {"SDL_AUDIODRIVER", "disk"},
@@ -80,7 +79,6 @@ class WindowRun {
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
         }
-        fs::remove_all(dir_);
     }
     WindowRun(const WindowRun&) = delete;
     WindowRun& operator=(const WindowRun&) = delete;
@@ -127,7 +125,7 @@ class WindowRun {
     }
 
   private:
-    fs::path dir_;
+    e2e::TempDir dir_{"vorn-window-e2e"};
     pid_t pid_ = -1;
     std::optional<int> status_;
     int killed_by_ = 0;

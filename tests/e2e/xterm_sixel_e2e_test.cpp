@@ -19,6 +19,7 @@
 
 #include "host/pc_palette.h"
 #include "pictures/picture.h"
+#include "temp_dir.h"
 #include "tests/title_pictures.h"
 #include "tmux_session.h"
 #include "xvfb.h"
@@ -54,8 +55,6 @@ int pc_color(Rgb rgb) {
 class Xterm {
   public:
     Xterm(const Xvfb& xvfb, int rows, int columns) {
-        char pattern[] = "/tmp/vorn-xterm-XXXXXX";
-        dir_ = mkdtemp(pattern);
         const std::string geometry = std::to_string(columns) + "x" + std::to_string(rows) + "+0+0";
         const std::string script = "echo $WINDOWID > " + (dir_ / "window").string() +
                                    "; exec env LANG=C.UTF-8 SDL_AUDIODRIVER=dummy " VORN_BINARY;
@@ -81,7 +80,6 @@ class Xterm {
         if (display_ != nullptr) XCloseDisplay(display_);
         kill(pid_, SIGTERM);
         waitpid(pid_, nullptr, 0);
-        fs::remove_all(dir_);
     }
     Xterm(const Xterm&) = delete;
     Xterm& operator=(const Xterm&) = delete;
@@ -109,7 +107,7 @@ class Xterm {
 
   private:
     pid_t pid_ = -1;
-    fs::path dir_;
+    TempDir dir_{"vorn-xterm"};
     Display* display_ = nullptr;
     Window window_ = 0;
 };
