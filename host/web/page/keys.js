@@ -75,7 +75,13 @@ function pressOf(event) {
   const at = game._vorn_key_name();
   for (let i = 0; i < name.length; ++i) game.HEAPU8[at + i] = name.charCodeAt(i);
   game.HEAPU8[at + name.length] = 0;
-  return game._vorn_press(event.altKey ? 1 : 0, event.shiftKey ? 1 : 0);
+  return game._vorn_press(event.altKey ? 1 : 0, event.shiftKey ? 1 : 0, event.ctrlKey ? 1 : 0, event.metaKey ? 1 : 0);
+}
+
+// A control of the page (a button) has the focus, and with it the keyboard.
+function controlFocused() {
+  const focused = document.activeElement;
+  return !!focused && focused !== field && focused !== document.body;
 }
 
 function resetField() {
@@ -85,6 +91,14 @@ function resetField() {
 
 function onKeyDown(event) {
   if (event.isComposing || event.keyCode === 229) return;
+  if (controlFocused()) {
+    // Esc leaves the page's controls for the game.
+    if (event.key === 'Escape' && mode !== 'finished') {
+      event.preventDefault();
+      focusField();
+    }
+    return;
+  }
   if (mode === 'again') {
     if (event.key === 'Enter') {
       event.preventDefault();
@@ -159,13 +173,22 @@ export function startKeys(onKey) {
   document.addEventListener('selectionchange', () => {
     if (document.activeElement === field && field.selectionStart === field.selectionEnd) resetField();
   });
-  field.addEventListener('focus', resetField);
+  field.addEventListener('focus', (event) => {
+    resetField();
+    // Back from the page's controls by the keyboard: mark where the keys go now.
+    if (event.relatedTarget) document.body.classList.add('game-focus');
+  });
+  const unmark = () => document.body.classList.remove('game-focus');
+  addEventListener('keydown', unmark);
+  addEventListener('pointerdown', unmark);
+  field.addEventListener('blur', unmark);
   field.addEventListener('paste', (event) => {
     event.preventDefault();
     typeText(event.clipboardData ? event.clipboardData.getData('text/plain') : '');
   });
-  field.addEventListener('blur', () => {
-    if (mode !== 'finished') setTimeout(focusField, 0);
+  // The field keeps the focus unless the player moves it to a control of the page.
+  field.addEventListener('blur', (event) => {
+    if (mode !== 'finished' && !event.relatedTarget) setTimeout(focusField, 0);
   });
   resetField();
   focusField();
