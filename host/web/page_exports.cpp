@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "host/cp437.h"
-#include "host/web/web_keys.h"
+#include "host/common/cp437.h"
+#include "host/web_keys/web_keys.h"
 
 namespace {
 
