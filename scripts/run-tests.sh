@@ -4,17 +4,20 @@
 # output also goes to build/test.log.
 #
 # QUICK=1 runs only the default build and its tests. FUZZ_SECONDS sets each fuzz target's time
-# (60 by default); JOBS the build and test parallelism (the number of cores, at most 8).
+# (60 by default); JOBS how many compile or fuzz at once (the number of cores, at
+# most 8); TEST_JOBS how many tests run at once (8: the end-to-end tests spend most of their time
+# waiting on the game's own clock, so they run eight at once even on fewer cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/stage.sh
 
 fuzz_seconds=${FUZZ_SECONDS:-60}
-echo "Every stage's output goes to $stage_log; $JOBS jobs at a time."
+test_jobs=${TEST_JOBS:-8}
+echo "Every stage's output goes to $stage_log; $JOBS jobs and $test_jobs tests at a time."
 
 # Runs ctest with the given arguments; notes how many tests passed.
 tests() {
-    ctest -j "$JOBS" "$@" | tee "$stage_work/ctest.out"
+    ctest -j "$test_jobs" "$@" | tee "$stage_work/ctest.out"
     note "$(grep -Eo '[0-9]+ tests? failed out of [0-9]+' "$stage_work/ctest.out" |
         grep -Eo '[0-9]+$') tests"
 }
@@ -38,11 +41,16 @@ fuzz() {
 }
 
 if [ "${QUICK:-0}" != 1 ]; then
-    stage "fuzz targets: build" scripts/build.sh fuzz
+    # Each target fuzzes on one core, so they run beside each other.
+    targets=()
     for corpus in fuzz/corpus/*/; do
-        target=$(basename "$corpus")
-        stage "fuzz $target, $fuzz_seconds s" fuzz "$target"
+        targets+=("$(basename "$corpus")")
     done
+    stage "fuzz targets: build" scripts/build.sh fuzz "${targets[@]/%/_fuzz}"
+    for target in "${targets[@]}"; do
+        stage_beside "fuzz $target, $fuzz_seconds s" fuzz "$target"
+    done
+    stages_beside_done
 
     stage "ThreadSanitizer: build" scripts/build.sh tsan
     stage "ThreadSanitizer: sound and host tests" tests --preset tsan \
