@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/transcript/transcript.h"
 #include "child_process.h"
 #include "temp_dir.h"
 #include "tests/only_text.h"
@@ -34,6 +35,12 @@ std::string without_carriage_returns(std::string text) {
 
 using testing_support::only_text;
 
+// What a stream that differs from its stored plain file says beside the difference.
+std::string unlike(const fs::path& plain) {
+    return "the stream differs from " + plain.string() +
+           "; if the change is intended, bless it with " + std::string(app::bless_command);
+}
+
 const std::vector<std::string> utf8 = {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
 
 // The answers of the shortest game, straight to the hut, one line each.
@@ -48,7 +55,8 @@ TEST(PlainThroughPipes, AWholeGameToTheHutWritesTheStoredStream) {
     const Finished run = run_with_pipes({vorn, "--mute"}, answers, utf8);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "vorn: standard input is not a terminal: playing in plain mode\n");
-    EXPECT_EQ(run.out, read_text(transcripts / "to_the_hut.plain"));
+    EXPECT_EQ(run.out, read_text(transcripts / "to_the_hut.plain"))
+        << unlike(transcripts / "to_the_hut.plain");
     EXPECT_TRUE(only_text(run.out));
 }
 
@@ -76,7 +84,7 @@ TEST(PlainThroughPipes, EachTranscriptReplaysThroughTheCommandLine) {
             {vorn, "--replay", entry.path().string(), "--plain", "--fast"}, "", utf8);
         // A recording that stops before the farewell hands over to the input, which has ended.
         EXPECT_TRUE(run.status == 0 || run.status == 3) << entry.path() << ": " << run.status;
-        EXPECT_EQ(run.out, read_text(plain)) << entry.path();
+        EXPECT_EQ(run.out, read_text(plain)) << unlike(plain);
         EXPECT_TRUE(only_text(run.out));
     }
 }
@@ -121,7 +129,8 @@ TEST(PlainInATerminal, TermDumbChoosesPlainModeAndAWholeGameWritesTheStoredStrea
     EXPECT_EQ(game.wait_exit(), 0);
     ASSERT_EQ(game.output().rfind(chosen, 0), 0u);
     const std::string stream = without_carriage_returns(game.output().substr(chosen.size()));
-    EXPECT_EQ(stream, read_text(transcripts / "to_the_hut.plain"));
+    EXPECT_EQ(stream, read_text(transcripts / "to_the_hut.plain"))
+        << unlike(transcripts / "to_the_hut.plain");
     EXPECT_TRUE(only_text(stream));
 }
 
