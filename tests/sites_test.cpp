@@ -2,8 +2,8 @@
 
 #include <deque>
 
+#include "headless_game.h"
 #include "random_support.h"
-#include "scene_fixture.h"
 
 namespace vorn::game {
 namespace {
@@ -11,7 +11,9 @@ namespace {
 using Strings = std::vector<std::string>;
 using testing_support::seed_for;
 
-struct Sites : testing_support::SceneFixture {
+using testing_support::HeadlessGame;
+
+struct Sites : ::testing::Test, HeadlessGame {
     // Each reading of the clock gives the next of `readings`, then repeats the last.
     void clock_readings(std::vector<double> readings) {
         auto queue = std::make_shared<std::deque<double>>(readings.begin(), readings.end());
@@ -74,19 +76,13 @@ TEST_F(Sites, ArenaDeathAsksToPlayAgain) {
     for (const auto& [answer, next] :
          {std::pair{"y", SceneId::GameStart}, std::pair{"Y", SceneId::GameStart},
           std::pair{"N", SceneId::TextColorMenu}, std::pair{"", SceneId::TextColorMenu}}) {
-        host::HeadlessHost h;
-        Game g(h);
-        g.random.seed(seed_for(5, {1}));
-        h.type_line("T");
-        h.type_line(answer);
-        std::vector<Next> seen;
-        try {
-            run_scenes(g, Next{SceneId::ArenaMenu}, [&](const Next& n) { seen.push_back(n); });
-        } catch (const host::Shutdown&) {
-        }
-        ASSERT_GE(seen.size(), 3u);
-        EXPECT_EQ(seen[2].scene, next) << answer;
-        EXPECT_EQ(used_rows(h.snapshots()[1].text),
+        HeadlessGame run;
+        run.game.random.seed(seed_for(5, {1}));
+        run.answer({"T", answer});
+        run.run_from(SceneId::ArenaMenu);
+        ASSERT_GE(run.chain.size(), 3u);
+        EXPECT_EQ(run.chain[2].scene, next) << answer;
+        EXPECT_EQ(used_rows(run.host.snapshots()[1].text),
                   (Strings{"5|" + at(20, "The enemy hits your sword making you drop it."),
                            "6|" + at(20, "and he kills you!!!!"),
                            "8|" + at(20, "Would you like to play again?")}));
@@ -423,7 +419,7 @@ TEST(FightOdds, EachOutcomeComesInItsShare) {
             try {
                 run_scenes(g, Next{fight.scene}, [&](const Next& next) {
                     if (next.scene != fight.scene || next.entry != Entry::start) {
-                        line = testing_support::SceneFixture::row(g.screen, 5);
+                        line = HeadlessGame::row(g.screen, 5);
                         throw host::Shutdown(0);
                     }
                 });
