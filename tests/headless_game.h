@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,7 +37,7 @@ struct HeadlessGame {
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
 
-    void answer(std::initializer_list<std::string_view> lines) {
+    void answer(const std::vector<std::string_view>& lines) {
         for (std::string_view line : lines)
             host.type_line(line);
     }

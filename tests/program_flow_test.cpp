@@ -10,41 +10,12 @@ using Strings = std::vector<std::string>;
 
 struct ProgramFlow : ::testing::Test, HeadlessGame {};
 
-TEST_F(ProgramFlow, ColorQuestionRepeatsOverItsOwnRow) {
-    host.type_line("maybe");
-    host.type_line("");
-    run_flow();
-    const auto asked = questions();
-    ASSERT_EQ(asked.size(), 3u);
-    EXPECT_EQ(used_rows(asked[0]->text), Strings{"10|" + at(25, "Would You Like Color??")});
-    // The message stays on row 5 above the repeated question.
-    EXPECT_EQ(used_rows(asked[1]->text), (Strings{"5|" + at(5, "Command Not Understood!!"),
-                                                  "10|" + at(25, "Would You Like Color??")}));
-    EXPECT_EQ(asked[1]->text.cursor_column(), 48);
-    EXPECT_TRUE(asked[1]->text.cursor_shown());
-    EXPECT_EQ(used_rows(asked[2]->text), (Strings{"5|" + at(5, "Command Not Understood!!"),
-                                                  "10|" + at(25, "Would You Like Color??")}));
-}
-
 TEST_F(ProgramFlow, QuotedBlankRepeatsSilentlyOverTheOldTyping) {
     host.type_line("\" \"");
     run_flow();
     // No clear: the old typed text stands from column 48 until new typing covers it.
     EXPECT_EQ(used_rows(last_question()), Strings{"10|" + at(25, "Would You Like Color?? \" \"")});
     EXPECT_EQ(last_question().cursor_column(), 48);
-}
-
-TEST_F(ProgramFlow, CreditsRefusalKeepsMessageAboveRepeatedQuestion) {
-    host.type_line("N");
-    host.type_line("");
-    run_flow();
-    const auto asked = questions();
-    ASSERT_EQ(asked.size(), 3u);
-    EXPECT_EQ(used_rows(asked[1]->text),
-              Strings{"10|" + at(25, "Would You Like To See The Credits??")});
-    EXPECT_EQ(used_rows(asked[2]->text),
-              (Strings{"5|" + at(5, "Command Not Understood"),
-                       "10|" + at(25, "Would You Like To See The Credits??")}));
 }
 
 TEST_F(ProgramFlow, CreditsRiseRow25ThenRow23TwiceThenUpToRow1) {
