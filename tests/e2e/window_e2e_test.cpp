@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,6 +64,8 @@ class WindowRun {
         const std::string errors = (dir_ / "stderr").string();
         pid_ = fork();
         if (pid_ == 0) {
+            // The window ends with the test, however the test ends.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
             const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(fd, STDERR_FILENO);
             // No core for the signals that would dump one.
