@@ -17,7 +17,6 @@ int main(int argc, char* argv[]) {
         return command_line.status;
     }
     return app::launch("vorn-window", *command_line.options, [] {
-        return app::BaseHost{app::with_window_test_hooks(std::make_unique<host::WindowHost>()),
-                             nullptr};
+        return app::with_window_test_hooks(std::make_unique<host::WindowHost>());
     });
 }
