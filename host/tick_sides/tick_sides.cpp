@@ -57,7 +57,8 @@ const auto kinds = std::to_array<TickSideKind>({
 });
 
 const TickSideKind* find(std::string_view name) {
-    const auto found = std::ranges::find(kinds, name, &TickSideKind::name);
+    const auto found = std::find_if(kinds.begin(), kinds.end(),
+                                    [name](const TickSideKind& kind) { return kind.name == name; });
     return found == kinds.end() ? nullptr : &*found;
 }
 

@@ -56,7 +56,7 @@ std::uint64_t WebSound::due(Clock::time_point now) {
     return anchor_ + sound::last_tick_started(now - started_);
 }
 
-std::optional<Clock::time_point> WebSound::run_due_ticks() {
+std::optional<WebSound::Clock::time_point> WebSound::run_due_ticks() {
     const auto now = Clock::now();
     if (timing_ == Timing::resting) {
         if (generator_.dormant()) return std::nullopt;
