@@ -10,7 +10,7 @@ namespace vorn::host {
 
 // Time that passes only when the game waits: a pause moves it on at once, and the sound ticks
 // by the same amount, so a whole run takes no real time and gives the same result every time.
-class VirtualTime : public WaitTicks {
+class VirtualTime final : public WaitTicks {
   public:
     // Called once for every sound tick that virtual time passes.
     void set_sound_tick(std::function<void()> tick) { sound_tick_ = std::move(tick); }
