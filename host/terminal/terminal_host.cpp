@@ -16,6 +16,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <ctime>
 #include <optional>
 #include <vector>
@@ -36,6 +37,7 @@
 #include "host/terminal/terminal_image.h"
 #include "host/terminal/terminal_output.h"
 #include "host/terminal/terminal_query.h"
+#include "host/terminal/terminal_type.h"
 #include "pictures/graphics_screen.h"
 
 namespace vorn::host {
@@ -98,15 +100,25 @@ struct ScreenDeleter {
     void operator()(SCREEN* screen) const { delscreen(screen); }
 };
 
-// Checks that a full-screen game can run here, without touching the terminal.
-void check_terminal() {
+std::string_view environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+// Checks that a full-screen game can run here, without touching the terminal, and returns the
+// terminfo entry to play with: TERM's own, or the nearest that this machine has.
+std::string check_terminal() {
     if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0)
         throw StartError("standard input and output must be a terminal");
-    const char* term = std::getenv("TERM");
-    if (term == nullptr || *term == '\0') throw StartError("TERM is not set");
-    int error = 0;
-    if (setupterm(term, STDOUT_FILENO, &error) != OK)
-        throw StartError(std::string("unknown terminal type '") + term + "'");
+    const TerminalNames names{environment("TERM"), environment("TERM_PROGRAM"),
+                              environment("COLORTERM")};
+    if (names.term.empty()) throw StartError("TERM is not set");
+    const auto chosen = choose_terminal_type(names, [](const std::string& name) {
+        int error = 0;
+        return setupterm(name.c_str(), STDOUT_FILENO, &error) == OK;
+    });
+    if (!chosen) throw StartError(no_entry_refusal(names.term));
+    return *chosen;
 }
 
 }  // namespace
@@ -158,6 +170,8 @@ struct TerminalHost::State {
     bool cursor_hides = true;
     // What stays on the normal screen after a normal end.
     std::string final_screen;
+    // Said once the terminal is handed back, where TERM had no entry of its own.
+    std::string played_as;
     KeyDecoder decoder;
     Clock::time_point last_byte{};
     std::array<TerminalColor, 16> colors{};
@@ -179,7 +193,8 @@ struct TerminalHost::State {
 };
 
 TerminalHost::State::State() {
-    check_terminal();
+    const std::string type = check_terminal();
+    if (type != environment("TERM")) played_as = played_as_note(environment("TERM"), type);
     const auto forced = forced_graphics(std::getenv("VORN_GRAPHICS"));
     if (tcgetattr(STDIN_FILENO, &shell_modes) != 0)
         throw StartError::from_errno("cannot read the terminal's modes");
@@ -194,7 +209,7 @@ TerminalHost::State::State() {
 
     // Curses writes into the frame buffer and never touches the terminal's modes: those are
     // ours, set below and given back at the end.
-    screen.reset(newterm(nullptr, output.stream(), stdin));
+    screen.reset(newterm(type.c_str(), output.stream(), stdin));
     if (!screen) throw StartError("cannot start the terminal screen");
     set_term(screen.get());
     nonl();
@@ -252,6 +267,8 @@ TerminalHost::State::~State() {
     tcsetattr(STDIN_FILENO, TCSANOW, &shell_modes);
     crash_restore.reset();
     held_stderr.release(display_lost);
+    if (!played_as.empty() && !display_lost)
+        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, played_as.c_str());
 }
 
 attr_t TerminalHost::State::cell_attributes(std::uint8_t attribute, short& pair) {
