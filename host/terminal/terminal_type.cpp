@@ -4,6 +4,8 @@
 #include <array>
 #include <cctype>
 
+#include "base/quote.h"
+
 namespace vorn::host {
 
 namespace {
@@ -41,24 +43,8 @@ bool speaks_xterm(const TerminalNames& names) {
            names_xterm_speaker(names.colorterm);
 }
 
-// `text` in single quotes, every byte outside printable ASCII written as \xNN and a long text cut
-// short, so that a name from the environment can say nothing to the terminal it is shown on.
 std::string quoted(std::string_view text) {
-    constexpr std::size_t longest = 64;
-    constexpr std::string_view hex = "0123456789abcdef";
-    std::string out = "'";
-    for (std::size_t i = 0; i < text.size() && i < longest; ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte >= 0x20 && byte < 0x7f && byte != '\\') {
-            out += static_cast<char>(byte);
-        } else {
-            out += "\\x";
-            out += hex[byte >> 4];
-            out += hex[byte & 0xf];
-        }
-    }
-    if (text.size() > longest) out += "...";
-    return out + "'";
+    return "'" + quote(text) + "'";
 }
 
 }  // namespace

@@ -46,6 +46,8 @@ class WindowRun {
             {"SDL_DISKAUDIOFILE", (dir_ / "audio.raw").string()},
             {"VORN_WINDOW_SCRIPT", script},
             {"VORN_WINDOW_SNAPSHOT", snapshot_path()},
+            {"HOME", dir_.string()},
+            {"XDG_STATE_HOME", (dir_ / "state").string()},
         };
         for (const auto& [name, value] : extra)
             variables[name] = value;
@@ -231,6 +233,10 @@ TEST(WindowProgram, RefusalsToStartAreOneLineAndStatus1) {
         {{"VORN_WINDOW_CLOSE_AFTER_MS", "100ms"}},
         // SDL would fall back on drawing nowhere; the game must not run unseen.
         {{"SDL_VIDEODRIVER", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}},
+        // A display that cannot be reached is named, and no other kind of display is tried
+        // (a Wayland library would complain of its runtime folder).
+        {{"SDL_VIDEODRIVER", ""}, {"DISPLAY", ":9999"}, {"WAYLAND_DISPLAY", ""},
+         {"XDG_RUNTIME_DIR", ""}},
         // A test hook's setting that is not a number is refused, not read as 0.
         {{"VORN_WINDOW_CLOSE_AFTER_MS", "soon"}},
         {{"VORN_WINDOW_CLOSE_AFTER_MS", "-5"}},
@@ -241,6 +247,9 @@ TEST(WindowProgram, RefusalsToStartAreOneLineAndStatus1) {
         const std::string errors = run.errors();
         EXPECT_EQ(errors.rfind("vorn-window: ", 0), 0U) << errors;
         EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+        if (environment.count("DISPLAY") != 0 && !environment.at("DISPLAY").empty()) {
+            EXPECT_EQ(errors, "vorn-window: cannot open a window on DISPLAY ':9999'\n");
+        }
     }
 }
 
