@@ -47,7 +47,8 @@ bool full_screen() {
 TEST(WindowHost, AQueuedEndComesBeforeAFloodOfFullScreenPresses) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    WindowHost window;
+    Mute mute;
+    WindowHost window(mute);
     console::TextScreen text;
     console::KeyQueue keys;
     const Display display{text};
@@ -67,7 +68,8 @@ TEST(WindowHost, AQueuedEndComesBeforeAFloodOfFullScreenPresses) {
 // buffers that follow its size.
 TEST(WindowHost, AHugeResizeIsBroughtBackWithinTheDisplays) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    WindowHost window;
+    Mute mute;
+    WindowHost window(mute);
     console::TextScreen text;
     console::KeyQueue keys;
     const Display display{text};

@@ -1,5 +1,8 @@
 #include "host/terminal/terminal_host.h"
 
+// Before curses: its terminal description defines macros named like keys ("tab").
+#include "host/key_press.h"
+
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS 1
 #include <curses.h>
@@ -124,7 +127,7 @@ std::string check_terminal() {
 }  // namespace
 
 struct TerminalHost::State {
-    State();
+    explicit State(Mute& mute);
     ~State();
 
     // Brings the terminal up to date with `display`, sending one frame when anything changed.
@@ -148,6 +151,10 @@ struct TerminalHost::State {
     void wait(const Display& display, console::KeyQueue& keys,
               std::optional<Clock::time_point> deadline, const std::function<bool()>& done);
     void read_input(console::KeyQueue& keys, bool held);
+    // Gives the game the keys it can see. What is typed while the game is held is not seen, so
+    // it does not act; the mute key is the host's own and acts even then, since the sound goes
+    // on being heard.
+    void hand_over(const std::vector<console::Key>& decoded, console::KeyQueue& keys, bool held);
     void handle_signal(int signal_number);
     // Leaves the full screen and gives the terminal its modes back, for a stop.
     void hand_back();
@@ -155,6 +162,7 @@ struct TerminalHost::State {
     [[noreturn]] void lose_terminal(int signal_number);
     bool fits() const { return LINES >= grid_rows && COLS >= grid_columns; }
 
+    Mute& mute;
     SignalPipe signals{handled_signals()};
     HeldStderr held_stderr;
     TerminalOutput output{STDOUT_FILENO};
@@ -192,7 +200,7 @@ struct TerminalHost::State {
     int cursor_visibility = -1;
 };
 
-TerminalHost::State::State() {
+TerminalHost::State::State(Mute& mute_switch) : mute(mute_switch) {
     const std::string type = check_terminal();
     if (type != environment("TERM")) played_as = played_as_note(environment("TERM"), type);
     const auto forced = forced_graphics(std::getenv("VORN_GRAPHICS"));
@@ -499,22 +507,26 @@ void TerminalHost::State::read_input(console::KeyQueue& keys, bool held) {
     std::vector<console::Key> decoded;
     for (ssize_t i = 0; i < n; ++i)
         decoder.feed(bytes[static_cast<std::size_t>(i)], decoded);
-    // What is typed while the game is held is not seen, so it does not act.
-    if (!held) {
-        for (const console::Key& key : decoded)
-            keys.push(key);
-    }
+    hand_over(decoded, keys, held);
     last_byte = Clock::now();
+}
+
+void TerminalHost::State::hand_over(const std::vector<console::Key>& decoded,
+                                    console::KeyQueue& keys, bool held) {
+    for (const console::Key& key : decoded) {
+        if (key == mute_key) {
+            mute.toggle();
+        } else if (!held) {
+            keys.push(key);
+        }
+    }
 }
 
 void TerminalHost::State::wait(const Display& display, console::KeyQueue& keys,
                                std::optional<Clock::time_point> deadline,
                                const std::function<bool()>& done) {
     // Keys typed while the terminal was asked are kept, unless the game is held.
-    if (fits()) {
-        for (const console::Key& key : early_keys)
-            keys.push(key);
-    }
+    hand_over(early_keys, keys, !fits());
     early_keys.clear();
     for (;;) {
         draw(display);
@@ -561,15 +573,12 @@ void TerminalHost::State::wait(const Display& display, console::KeyQueue& keys,
         if (decoder.pending() && Clock::now() >= last_byte + escape_wait) {
             std::vector<console::Key> decoded;
             decoder.timeout(decoded);
-            if (!held) {
-                for (const console::Key& key : decoded)
-                    keys.push(key);
-            }
+            hand_over(decoded, keys, held);
         }
     }
 }
 
-TerminalHost::TerminalHost() : state_(std::make_unique<State>()) {}
+TerminalHost::TerminalHost(Mute& mute) : state_(std::make_unique<State>(mute)) {}
 
 TerminalHost::~TerminalHost() = default;
 

@@ -60,6 +60,8 @@ EMSCRIPTEN_KEEPALIVE int vorn_press(int alt, int shift) {
     if (!named) return no_key;
     const vorn::host::Press press = vorn::host::interpret_press(*named, alt != 0, shift != 0);
     if (press.action == vorn::host::Press::Action::toggle_fullscreen) return fullscreen_press;
+    // The mute key is the page's own and never reaches the game.
+    if (press.action == vorn::host::Press::Action::toggle_mute) return no_key;
     return packed(press.key);
 }
 

@@ -141,8 +141,8 @@ bool is_modifier(SDL_Keycode key) {
     }
 }
 
-// Whether `event` puts away the final screen: a key other than a modifier alone or the
-// full-screen switch, a click, or the close button.
+// Whether `event` puts away the final screen: a key other than a modifier alone, the
+// full-screen switch or the mute key, a click, or the close button.
 bool dismisses(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
@@ -151,10 +151,12 @@ bool dismisses(const SDL_Event& event) {
             return true;
         case SDL_WINDOWEVENT:
             return event.window.event == SDL_WINDOWEVENT_CLOSE;
-        case SDL_KEYDOWN:
-            return interpret_press(event.key.keysym.sym, event.key.keysym.mod).action !=
-                       Press::Action::toggle_fullscreen &&
-                   !is_modifier(event.key.keysym.sym);
+        case SDL_KEYDOWN: {
+            const Press::Action action =
+                interpret_press(event.key.keysym.sym, event.key.keysym.mod).action;
+            return action != Press::Action::toggle_fullscreen &&
+                   action != Press::Action::toggle_mute && !is_modifier(event.key.keysym.sym);
+        }
         default:
             return false;
     }
@@ -172,9 +174,10 @@ SdlPtr<SDL_Texture> frame_texture(SDL_Renderer* renderer, int width) {
 }  // namespace
 
 struct WindowHost::State {
-    State();
+    explicit State(Mute& mute);
     // Remembers the window's size and state for the next run.
     ~State();
+    void remember();
 
     // Shows `display` unless the window already shows it as it looks now. Returns the parts of
     // it that blink.
@@ -216,12 +219,14 @@ struct WindowHost::State {
 
     ShownFrame shown;
     bool window_stale = true;
+    Mute& mute;
     RememberedWindow remembered;
     // The window's size the last time it was out of full screen.
     WindowSize windowed;
 };
 
-WindowHost::State::State() : remembered(recall_window()) {
+WindowHost::State::State(Mute& mute_switch) : mute(mute_switch), remembered(recall_window()) {
+    mute.set(remembered.muted);
     const WindowSize usable = usable_display();
     windowed = remembered.size ? restored_window_size(*remembered.size, usable)
                                : default_window_size(usable);
@@ -249,8 +254,13 @@ WindowHost::State::State() : remembered(recall_window()) {
 }
 
 WindowHost::State::~State() {
+    remember();
+}
+
+void WindowHost::State::remember() {
     remembered.size = windowed;
     remembered.fullscreen = (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+    remembered.muted = mute.on();
     remember_window(remembered);
 }
 
@@ -383,6 +393,10 @@ void WindowHost::State::handle(const SDL_Event& event, console::KeyQueue& keys) 
             if (press.action == Press::Action::key) keys.push(press.key);
             if (press.action == Press::Action::toggle_fullscreen && event.key.repeat == 0)
                 toggle_pending = !toggle_pending;
+            if (press.action == Press::Action::toggle_mute && event.key.repeat == 0) {
+                mute.toggle();
+                remember();
+            }
             return;
         }
         default:
@@ -417,7 +431,7 @@ void WindowHost::State::toggle_fullscreen() {
     window_stale = true;
 }
 
-WindowHost::WindowHost() : state_(std::make_unique<State>()) {}
+WindowHost::WindowHost(Mute& mute) : state_(std::make_unique<State>(mute)) {}
 
 WindowHost::~WindowHost() = default;
 
