@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "host/web/web_keys.h"
+#include "host/web_keys/web_keys.h"
 
 namespace vorn::host {
 namespace {

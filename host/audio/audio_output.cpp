@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "host/messages_aside.h"
+#include "host/common/messages_aside.h"
 
 namespace vorn::host {
 

@@ -1,7 +1,7 @@
 #include "host/terminal/terminal_host.h"
 
 // Before curses: its terminal description defines macros named like keys ("tab").
-#include "host/key_press.h"
+#include "host/common/key_press.h"
 
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS 1
@@ -26,10 +26,10 @@
 
 #include "console/key_queue.h"
 #include "console/text_screen.h"
-#include "host/cp437.h"
-#include "host/ending_signals.h"
-#include "host/local_time.h"
-#include "host/signal_pipe.h"
+#include "host/common/cp437.h"
+#include "host/common/ending_signals.h"
+#include "host/common/local_time.h"
+#include "host/common/signal_pipe.h"
 #include "host/terminal/final_screen.h"
 #include "host/terminal/graphics_paint.h"
 #include "host/terminal/held_stderr.h"

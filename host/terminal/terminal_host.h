@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "host/host.h"
-#include "host/mute.h"
+#include "host/interface/host.h"
+#include "host/interface/mute.h"
 
 namespace vorn::host {
 

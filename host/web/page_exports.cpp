@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "console/key_queue.h"
-#include "host/cp437.h"
-#include "host/pc_keys.h"
+#include "host/common/cp437.h"
+#include "host/common/pc_keys.h"
 #include "host/web/page.h"
-#include "host/web/web_keys.h"
+#include "host/web_keys/web_keys.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 
 #include "base/quote.h"
 #include "console/key_queue.h"
+#include "host/common/local_time.h"
 #include "host/frame/frame.h"
 #include "host/frame/placement.h"
 #include "host/frame/shown_frame.h"
-#include "host/local_time.h"
-#include "host/messages_aside.h"
+#include "host/common/messages_aside.h"
 #include "host/window/event_relay.h"
 #include "host/window/window_keys.h"
 #include "host/window/window_size.h"

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "host/frame/frame.h"
-#include "host/host.h"
-#include "host/mute.h"
+#include "host/interface/host.h"
+#include "host/interface/mute.h"
 
 namespace vorn::host {
 

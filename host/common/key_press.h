@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "console/key_queue.h"
-#include "host/pc_keys.h"
+#include "host/common/pc_keys.h"
 
 namespace vorn::host {
 

@@ -3,10 +3,10 @@
 #include <functional>
 #include <memory>
 
-#include "app/command_line.h"
-#include "host/host.h"
-#include "host/mute.h"
-#include "host/virtual_time.h"
+#include "app/launch/command_line.h"
+#include "host/interface/host.h"
+#include "host/interface/mute.h"
+#include "host/virtual_time/virtual_time.h"
 
 namespace vorn::app {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "host/key_press.h"
+#include "host/common/key_press.h"
 
 namespace vorn::host {
 

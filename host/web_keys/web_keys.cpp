@@ -1,4 +1,4 @@
-#include "host/web/web_keys.h"
+#include "host/web_keys/web_keys.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "app/launch.h"
+#include "app/launch/launch.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include <optional>
 #include <sstream>
 
-#include "app/program.h"
+#include "app/program/program.h"
 #include "host/audio/open_sound.h"
 #include "host/recording/recording_host.h"
 #include "host/recording/replay_host.h"
