@@ -61,7 +61,7 @@ TEST(TerminalType, MessagesQuoteTheNameAndSayWhatToDo) {
               "no terminfo entry for 'xterm-kitty'; played as 'xterm-256color'");
     const std::string refusal = no_entry_refusal("x\x1b]0;owned\x07");
     EXPECT_EQ(refusal,
-              "no terminfo entry for 'x\\x1b]0;owned\\x07' or any near it; try "
+              "no terminfo entry for 'x\\x1B]0;owned\\x07' or any near it; try "
               "'TERM=xterm-256color vorn' or 'vorn --plain'");
     const std::string long_name(500, 'a');
     EXPECT_LT(played_as_note(long_name, "xterm").size(), 120u);

@@ -10,6 +10,7 @@
 #undef lines
 #undef columns
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
@@ -120,7 +121,13 @@ std::string check_terminal() {
         int error = 0;
         return setupterm(name.c_str(), STDOUT_FILENO, &error) == OK;
     });
-    if (!chosen) throw StartError(no_entry_refusal(names.term));
+    if (!chosen) {
+        // Curses cannot tell a missing entry from one it had no descriptor left to read.
+        const int spare = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (spare < 0) throw StartError::from_errno("cannot read the terminal's description");
+        close(spare);
+        throw StartError(no_entry_refusal(names.term));
+    }
     return *chosen;
 }
 
