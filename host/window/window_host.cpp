@@ -85,6 +85,8 @@ class SdlVideo {
                      quote(std::getenv(variable)) + "'";
         }
         if (tried.empty()) throw StartError("no display to open a window on (DISPLAY is not set)");
+        // What the failed tries set up (SDL's connection to the session bus) goes with SDL.
+        SDL_Quit();
         throw StartError("cannot open a window on " + tried);
     }
     ~SdlVideo() {
