@@ -52,4 +52,11 @@ std::optional<NamedKey> named_key(std::string_view dom_key) {
     return std::nullopt;
 }
 
+Press page_press(NamedKey key, DomModifiers held) {
+    const Press press = interpret_press(key, held.alt, held.shift);
+    if (press.action == Press::Action::toggle_fullscreen) return press;
+    if (held.alt || held.ctrl || held.meta || key == NamedKey::tab) return Press{};
+    return press;
+}
+
 }  // namespace vorn::host
