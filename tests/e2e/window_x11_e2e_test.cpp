@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -136,19 +135,6 @@ class WindowOnX {
     Display* display_ = nullptr;
 };
 
-// An Xvfb that takes connections, or none. A server that another one starting at the same
-// moment got in the way of is started again.
-std::unique_ptr<Xvfb> running_xvfb(const std::string& size) {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        auto xvfb = std::make_unique<Xvfb>(size);
-        if (Display* display = XOpenDisplay(xvfb->display().c_str())) {
-            XCloseDisplay(display);
-            return xvfb;
-        }
-    }
-    return nullptr;
-}
-
 class WindowOnX11 : public testing::Test {
   protected:
     void SetUp() override {
@@ -166,9 +152,8 @@ TEST_F(WindowOnX11, OpensAtTheLargestWholeUnitWithinThreeQuartersOfTheScreen) {
          {std::pair{"3840x2160", Size{1920, 1440}}, std::pair{"1366x768", Size{640, 480}}}) {
         SCOPED_TRACE(screen);
         fs::remove_all(home_ / "state");
-        const auto xvfb = running_xvfb(screen);
-        ASSERT_TRUE(xvfb);
-        WindowOnX game(*xvfb, home_);
+        const Xvfb xvfb(screen);
+        WindowOnX game(xvfb, home_);
         const Window window = game.window();
         ASSERT_NE(window, 0U);
         EXPECT_EQ(game.size(window), expected);
@@ -177,10 +162,9 @@ TEST_F(WindowOnX11, OpensAtTheLargestWholeUnitWithinThreeQuartersOfTheScreen) {
 }
 
 TEST_F(WindowOnX11, ASecondStartReopensAtTheSizeTheFirstWasLeftAt) {
-    const auto xvfb = running_xvfb("1920x1080");
-    ASSERT_TRUE(xvfb);
+    const Xvfb xvfb("1920x1080");
     {
-        WindowOnX game(*xvfb, home_);
+        WindowOnX game(xvfb, home_);
         const Window window = game.window();
         ASSERT_NE(window, 0U);
         EXPECT_EQ(game.size(window), (Size{960, 720}));
@@ -196,7 +180,7 @@ TEST_F(WindowOnX11, ASecondStartReopensAtTheSizeTheFirstWasLeftAt) {
     EXPECT_EQ(fs::status(home_ / "state" / "vorn").permissions() & fs::perms::all,
               fs::perms::owner_all);
 
-    WindowOnX again(*xvfb, home_);
+    WindowOnX again(xvfb, home_);
     const Window window = again.window();
     ASSERT_NE(window, 0U);
     EXPECT_EQ(again.size(window), (Size{1000, 750}));
