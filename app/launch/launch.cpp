@@ -50,8 +50,10 @@ int launch(const char* name, const Options& options, const BaseHostFactory& open
         *record << "# " << name << " " VORN_VERSION " recording\n";
     }
 
+    // Outlives both the host and the tick side.
+    host::Mute mute;
     const auto open_host = [&]() -> std::unique_ptr<host::Host> {
-        std::unique_ptr<host::Host> made = open_base();
+        std::unique_ptr<host::Host> made = open_base(mute);
         if (replay) {
             const auto pace = made->wait_ticks() != nullptr ? host::ReplayHost::Pace::at_once
                                                             : host::ReplayHost::Pace::recorded;
@@ -64,7 +66,8 @@ int launch(const char* name, const Options& options, const BaseHostFactory& open
     };
     const auto open_tick_side = [&](sound::ToneGenerator& generator,
                                     host::Host& host) -> std::unique_ptr<host::TickSide> {
-        return std::make_unique<host::TickSides>(generator, host, options.mute ? "silent" : "");
+        return std::make_unique<host::TickSides>(generator, host, options.mute ? "silent" : "",
+                                                 &mute);
     };
     return run_program(name, open_host, open_tick_side);
 }

@@ -38,19 +38,21 @@ bool keeps_own_time(Host& host) {
 
 const auto kinds = std::to_array<TickSideKind>({
     {"waits", "the host's own time, where its waits keep one", keeps_own_time,
-     [](sound::ToneGenerator& generator, Host& host) -> std::unique_ptr<TickSide> {
+     [](sound::ToneGenerator& generator, Host& host, const Mute*) -> std::unique_ptr<TickSide> {
          return std::make_unique<InWaits>(generator, *host.wait_ticks());
      }},
 #if VORN_AUDIO_DEVICE
         {"audio", "the default audio device, and a monotonic clock while it rests", takes_real_time,
-         [](sound::ToneGenerator& generator, Host& host) -> std::unique_ptr<TickSide> {
-             return std::make_unique<AudioOutput>(generator, host,
-                                                  AudioOptions::from_environment());
+         [](sound::ToneGenerator& generator, Host& host,
+            const Mute* mute) -> std::unique_ptr<TickSide> {
+             AudioOptions options = AudioOptions::from_environment();
+             options.mute = mute;
+             return std::make_unique<AudioOutput>(generator, host, std::move(options));
          }},
 #endif
 #if VORN_CLOCK_TICKS
         {"silent", "a monotonic clock, without sound", takes_real_time,
-         [](sound::ToneGenerator& generator, Host& host) -> std::unique_ptr<TickSide> {
+         [](sound::ToneGenerator& generator, Host& host, const Mute*) -> std::unique_ptr<TickSide> {
              return std::make_unique<SilentTicker>(generator, host);
          }},
 #endif
@@ -68,8 +70,9 @@ std::span<const TickSideKind> tick_side_kinds() {
     return kinds;
 }
 
-TickSides::TickSides(sound::ToneGenerator& generator, Host& host, std::string_view preferred)
-    : generator_(generator), host_(host) {
+TickSides::TickSides(sound::ToneGenerator& generator, Host& host, std::string_view preferred,
+                     const Mute* mute)
+    : generator_(generator), host_(host), mute_(mute) {
     if (use(preferred)) return;
     for (const TickSideKind& kind : kinds)
         if (use(kind.name)) return;
@@ -83,7 +86,7 @@ bool TickSides::use(std::string_view name) {
     // Only one side may tick the generator: the old one is gone before the new one starts.
     side_.reset();
     running_ = nullptr;
-    side_ = kind->open(generator_, host_);
+    side_ = kind->open(generator_, host_, mute_);
     running_ = kind;
     return true;
 }

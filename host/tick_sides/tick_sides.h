@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "host/interface/host.h"
+#include "host/interface/mute.h"
 #include "host/interface/tick_side.h"
 #include "sound/tone_generator.h"
 
@@ -16,8 +17,10 @@ struct TickSideKind {
     std::string_view description;  // a few words, for --version
     // True where this side can run with `host`.
     bool (*runs_with)(Host& host);
-    // Makes the side; only where it runs with `host`.
-    std::unique_ptr<TickSide> (*open)(sound::ToneGenerator& generator, Host& host);
+    // Makes the side; only where it runs with `host`. A side that makes sound is silent while
+    // `mute` is on (never, where it is null).
+    std::unique_ptr<TickSide> (*open)(sound::ToneGenerator& generator, Host& host,
+                                      const Mute* mute);
 };
 
 // The tick sides of this build in the order they are tried: the host's own waits where they
@@ -29,8 +32,10 @@ std::span<const TickSideKind> tick_side_kinds();
 // where it does; another can take over at any wait, picking up the sound where it is.
 class TickSides : public TickSide {
   public:
-    // Runs `preferred` where it runs with `host`, else the first kind that does.
-    TickSides(sound::ToneGenerator& generator, Host& host, std::string_view preferred = {});
+    // Runs `preferred` where it runs with `host`, else the first kind that does; `mute`, where
+    // given, outlives this and silences the sides that make sound while it is on.
+    TickSides(sound::ToneGenerator& generator, Host& host, std::string_view preferred = {},
+              const Mute* mute = nullptr);
 
     // Game thread: from now on the kind named `name` runs. False, changing nothing, where this
     // build has no such kind or it does not run with the host.
@@ -41,11 +46,12 @@ class TickSides : public TickSide {
   private:
     sound::ToneGenerator& generator_;
     Host& host_;
+    const Mute* mute_;
     const TickSideKind* running_ = nullptr;
     std::unique_ptr<TickSide> side_;
 };
 
-// The programs' tick side: TickSides tried in order.
+// A tick side for a program without a mute key: TickSides tried in order.
 std::unique_ptr<TickSide> open_tick_side(sound::ToneGenerator& generator, Host& host);
 
 }  // namespace vorn::host
