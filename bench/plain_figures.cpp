@@ -40,8 +40,9 @@ class NullIo : public vorn::host::PlainIo {
 // Scene hand-overs in one game played from `text`.
 long hand_overs(const std::string& text) {
     using namespace vorn;
-    auto plain = std::make_unique<host::PlainHost>(std::make_unique<NullIo>(),
-                                                   host::PlainSettings{true, true, true, 43200});
+    auto plain = std::make_unique<host::PlainHost>(
+        std::make_unique<NullIo>(),
+        host::PlainSettings{.virtual_time = true, .clock_start = 43200});
     host::VirtualTime& time = *plain->virtual_time();
     host::ReplayHost replay(std::move(plain), host::parse_recording(text, "recording"),
                             host::ReplayHost::Pace::at_once);
