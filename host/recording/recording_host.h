@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "host/host.h"
+#include "host/interface/host.h"
 #include "host/recording/recording.h"
 
 namespace vorn::host {

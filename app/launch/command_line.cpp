@@ -1,0 +1,102 @@
+#include "app/launch/command_line.h"
+
+#include <getopt.h>
+
+#include <array>
+
+namespace vorn::app {
+
+namespace {
+
+enum Choice : int { help = 'h', version = 256, mute, plain, fast, record, replay };
+
+const char* name_of(Frontend frontend) {
+    return frontend == Frontend::terminal ? "vorn" : "vorn-window";
+}
+
+std::string help_text(Frontend frontend) {
+    const bool terminal = frontend == Frontend::terminal;
+    std::string text = std::string("Usage: ") + name_of(frontend) + " [OPTION]...\n";
+    text += terminal ? "A small text adventure in the desert, in the terminal.\n"
+                     : "A small text adventure in the desert, in a window of its own.\n";
+    text += "\n";
+    if (terminal)
+        text +=
+            "      --plain          play as plain lines of text: for screen readers, dumb\n"
+            "                       terminals and pipes (chosen by itself where TERM is dumb\n"
+            "                       or unset, or input or output is not a terminal)\n";
+    text +=
+        "      --mute           open no sound device\n"
+        "      --record FILE    write every key and clock reading of the game to FILE\n"
+        "      --replay FILE    play the recording FILE back, then go on with the keyboard\n";
+    if (terminal) text += "      --fast           with --plain: pauses and tunes take no time\n";
+    text +=
+        "  -h, --help           show this help and exit\n"
+        "      --version        show the version and exit\n";
+    return text;
+}
+
+}  // namespace
+
+std::string usage_hint(Frontend frontend) {
+    return std::string("Try '") + name_of(frontend) + " --help' for more information.\n";
+}
+
+CommandLine parse_command_line(int argc, char* argv[], Frontend frontend) {
+    const bool terminal = frontend == Frontend::terminal;
+    const std::array<option, 8> terminal_options = {{
+        {"help", no_argument, nullptr, help},
+        {"version", no_argument, nullptr, version},
+        {"mute", no_argument, nullptr, mute},
+        {"record", required_argument, nullptr, record},
+        {"replay", required_argument, nullptr, replay},
+        {"plain", no_argument, nullptr, plain},
+        {"fast", no_argument, nullptr, fast},
+        {nullptr, 0, nullptr, 0},
+    }};
+    std::array<option, 8> window_options = terminal_options;
+    window_options[5] = {nullptr, 0, nullptr, 0};
+
+    Options options;
+    // Starts the scan afresh, so that the command line can be read more than once.
+    optind = 0;
+    opterr = 1;
+    for (;;) {
+        const int choice = getopt_long(
+            argc, argv, "h", terminal ? terminal_options.data() : window_options.data(), nullptr);
+        if (choice == -1) break;
+        switch (choice) {
+            case help:
+                return {std::nullopt, 0, help_text(frontend), {}};
+            case version:
+                return {
+                    std::nullopt, 0, std::string(name_of(frontend)) + " " VORN_VERSION "\n", {}};
+            case mute:
+                options.mute = true;
+                break;
+            case plain:
+                options.plain = true;
+                break;
+            case fast:
+                options.fast = true;
+                break;
+            case record:
+                options.record = optarg;
+                break;
+            case replay:
+                options.replay = optarg;
+                break;
+            default:
+                return {std::nullopt, status_usage, {}, usage_hint(frontend)};
+        }
+    }
+    if (optind < argc)
+        return {std::nullopt,
+                status_usage,
+                {},
+                std::string(name_of(frontend)) + ": unexpected argument '" + argv[optind] + "'\n" +
+                    usage_hint(frontend)};
+    return {options, 0, {}, {}};
+}
+
+}  // namespace vorn::app
