@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/program.h"
+#include "base/quote.h"
 #include "host/audio/open_sound.h"
 #include "host/audio/silent_ticker.h"
 #include "host/recording/recording_host.h"
@@ -30,7 +31,8 @@ int launch(const char* name, const Options& options, const std::function<BaseHos
         std::ostringstream text;
         if (in) text << in.rdbuf();
         if (!in) {
-            report(name, "cannot read " + *options.replay + ": " + std::strerror(errno));
+            report(name, "cannot read " + quote(*options.replay, quote_longest_name) + ": " +
+                             std::strerror(errno));
             return status_cannot_open;
         }
         try {
@@ -45,7 +47,8 @@ int launch(const char* name, const Options& options, const std::function<BaseHos
     if (options.record) {
         record = std::make_unique<std::ofstream>(*options.record, std::ios::binary);
         if (!*record) {
-            report(name, "cannot write " + *options.record + ": " + std::strerror(errno));
+            report(name, "cannot write " + quote(*options.record, quote_longest_name) + ": " +
+                             std::strerror(errno));
             return status_cannot_open;
         }
         *record << "# " << name << " " VORN_VERSION " recording\n";

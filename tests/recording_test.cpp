@@ -63,6 +63,12 @@ TEST(RecordingFormat, ALineThatDoesNotParseIsNamedWithItsPlace) {
         {"key 0 ab\\", "a backslash at the end of the line"},
         {"key 0 \xC3\xA9", "a byte that is not printable ASCII; write it as \\xNN"},
         {"key 0 a\tb", "a byte that is not printable ASCII; write it as \\xNN"},
+        // What a message quotes of the line never reaches a terminal as a control, nor is cut
+        // short by a NUL.
+        {"\x1b]2;PWNED\x07 1 N", "'\\x1B]2;PWNED\\x07' is not clock, key or ahead"},
+        {"key \x1b[2J\x1b[41m N", "'\\x1B[2J\\x1B[41m' is not a number of seconds"},
+        {"key 0 \\\x1b", "unknown escape \\\\x1B"},
+        {"key 0 \\\xC3\xA9", "unknown escape \\\\xC3"},
     };
     for (const auto& [line, message] : cases) {
         try {

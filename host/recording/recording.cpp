@@ -6,6 +6,8 @@
 #include <optional>
 #include <sstream>
 
+#include "base/quote.h"
+
 namespace vorn::host {
 
 namespace {
@@ -65,7 +67,7 @@ std::vector<console::Key> parse_keys(std::string_view text) {
                 i += 2;
                 break;
             default:
-                throw LineError{std::string("unknown escape \\") + text[i]};
+                throw LineError{"unknown escape \\" + quote(text.substr(i, 1))};
         }
     }
     if (keys.empty()) throw LineError{"no keys"};
@@ -101,7 +103,7 @@ double parse_seconds(std::string_view text) {
         }
     }
     const std::optional<double> value = digits == 0 ? std::nullopt : read_number(text);
-    if (!value) throw LineError{"'" + std::string(text) + "' is not a number of seconds"};
+    if (!value) throw LineError{"'" + quote(text) + "' is not a number of seconds"};
     return *value;
 }
 
@@ -125,7 +127,7 @@ RecordedEvent parse_line(std::string_view line) {
         event.keys = parse_keys(rest.substr(end + 1));
         return event;
     }
-    throw LineError{"'" + std::string(word) + "' is not clock, key or ahead"};
+    throw LineError{"'" + quote(word) + "' is not clock, key or ahead"};
 }
 
 std::string format_seconds(double seconds) {
@@ -152,6 +154,10 @@ std::string format_clock(double seconds) {
 
 }  // namespace
 
+std::string place_of(std::string_view name, int line) {
+    return quote(name, quote_longest_name) + ":" + std::to_string(line);
+}
+
 Recording parse_recording(std::string_view text, std::string name) {
     Recording recording{std::move(name), {}};
     int number = 0;
@@ -167,8 +173,7 @@ Recording parse_recording(std::string_view text, std::string name) {
             event.line = number;
             recording.events.push_back(std::move(event));
         } catch (const LineError& error) {
-            throw RecordingError(recording.name + ":" + std::to_string(number) + ": " +
-                                 error.message);
+            throw RecordingError(place_of(recording.name, number) + ": " + error.message);
         }
     }
     return recording;

@@ -37,6 +37,9 @@ class RecordingError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// "name:line", where a message about a recording points; the name quoted.
+std::string place_of(std::string_view name, int line);
+
 // Reads the text format of docs/recording-format.md. Throws RecordingError at the first line
 // that does not parse.
 Recording parse_recording(std::string_view text, std::string name);

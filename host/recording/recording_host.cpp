@@ -1,5 +1,7 @@
 #include "host/recording/recording_host.h"
 
+#include "base/quote.h"
+
 namespace vorn::host {
 
 RecordingHost::RecordingHost(std::unique_ptr<Host> inner, std::unique_ptr<std::ostream> out,
@@ -62,7 +64,8 @@ void RecordingHost::pass_on(RecordedEvent::Kind kind, Clock::time_point start,
 void RecordingHost::write(const RecordedEvent& event) {
     *out_ << format_event(event) << std::flush;
     if (!*out_)
-        throw Shutdown::reporting(status_cannot_write, "cannot write the recording to " + name_);
+        throw Shutdown::reporting(status_cannot_write, "cannot write the recording to " +
+                                                           quote(name_, quote_longest_name));
 }
 
 }  // namespace vorn::host

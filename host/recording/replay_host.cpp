@@ -32,7 +32,7 @@ void ReplayHost::give(console::KeyQueue& keys) {
 
 void ReplayHost::part(const RecordedEvent& event, const char* what) const {
     throw Shutdown::reporting(status_does_not_fit,
-                              recording_.name + ":" + std::to_string(event.line) + ": " + what);
+                              place_of(recording_.name, event.line) + ": " + what);
 }
 
 void ReplayHost::present(const Display& display) {

@@ -20,6 +20,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/quote.h"
 #include "console/key_queue.h"
 #include "console/text_screen.h"
 #include "host/cp437.h"
@@ -106,7 +107,7 @@ void check_terminal() {
     if (term == nullptr || *term == '\0') throw StartError("TERM is not set");
     int error = 0;
     if (setupterm(term, STDOUT_FILENO, &error) != OK)
-        throw StartError(std::string("unknown terminal type '") + term + "'");
+        throw StartError("unknown terminal type '" + quote(term) + "'");
 }
 
 }  // namespace
