@@ -30,7 +30,8 @@ std::string help_text(Frontend frontend) {
             "                       or unset, or input or output is not a terminal)\n";
     text +=
         "      --mute           open no sound device\n"
-        "      --record FILE    write every key and clock reading of the game to FILE\n"
+        "      --record FILE    write every key and clock reading of the game to FILE,\n"
+        "                       replacing a file that is there\n"
         "      --replay FILE    play the recording FILE back, then go on with the keyboard\n";
     if (terminal) text += "      --fast           with --plain: pauses and tunes take no time\n";
     text +=
