@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "host/host.h"
+#include "host/interface/host.h"
 #include "host/recording/recording.h"
 #include "host/recording/recording_output.h"
 

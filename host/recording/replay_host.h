@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "host/host.h"
+#include "host/interface/host.h"
 #include "host/recording/recording.h"
 
 namespace vorn::host {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "base/quote.h"
-#include "host/host.h"
+#include "host/interface/host.h"
 
 namespace vorn::host {
 

@@ -1,4 +1,4 @@
-#include "app/key_script.h"
+#include "app/window_test_hooks/key_script.h"
 
 #include <SDL_keyboard.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/quote.h"
-#include "host/host.h"
+#include "host/interface/host.h"
 
 namespace vorn::app {
 

@@ -1,10 +1,10 @@
-#include "app/launch.h"
+#include "app/launch/launch.h"
 
 #include <cstdio>
 #include <optional>
 #include <string>
 
-#include "app/program.h"
+#include "app/program/program.h"
 #include "base/quote.h"
 #include "host/audio/open_sound.h"
 #include "host/recording/recording_file.h"
