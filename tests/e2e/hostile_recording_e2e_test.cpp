@@ -42,19 +42,25 @@ std::function<std::string(const fs::path&)> at(std::string path) {
     return [path](const fs::path&) { return path; };
 }
 
-// A file of `head`, then `line` over and over until it holds `bytes`, written a line at a time:
-// the test itself stays small, as its size counts in the peak of the program it starts.
+// A file of `head`, then `line` over and over while it holds less than `bytes`, then `tail`,
+// written a line at a time: the test itself stays small, as its size counts in the peak of the
+// program it starts.
 std::function<std::string(const fs::path&)> repeating(std::string head, std::string line,
-                                                      std::size_t bytes) {
+                                                      std::size_t bytes, std::string tail = "") {
     return [=](const fs::path& dir) {
         const fs::path path = dir / "x.keys";
         std::ofstream out(path, std::ios::binary);
         out << head;
         for (std::size_t size = head.size(); size < bytes; size += line.size())
             out << line;
+        out << tail;
         return path.string();
     };
 }
+
+// The events of the largest recording the bounds let through, each as small as an event is,
+// and a last line that does not parse, so that all of it is read and held but none played.
+constexpr std::size_t largest_events = ((std::size_t{4} << 20) - 16) / 8;
 
 const std::string answers = "clock 1\nkey 0 N\\r\nkey 0 N\\r\nkey 0 n\\r\n";
 const std::string not_ascii = "a byte that is not printable ASCII; write it as \\xNN";
@@ -91,10 +97,8 @@ const HostileCase cases[] = {
      "@: longer than 4194304 bytes, more than a game takes", 16},
     {"a_million_lines", repeating("", "key 0 a\n", 8'000'000), 4,
      "@: longer than 4194304 bytes, more than a game takes", 16},
-    // The largest recording the bounds let through, every line an event: it is played, all of
-    // it at the first question, and then the input has ended.
-    {"just_within_the_bounds", repeating("clock 1\n", "key 0 a\n", (4 << 20) - 8), 3,
-     "the input ended before the game did", 64},
+    {"just_within_the_bounds", repeating("", "key 0 a\n", largest_events * 8, "bogus\n"), 4,
+     "@:" + std::to_string(largest_events + 1) + ": 'bogus' is not clock, key or ahead", 64},
     {"dev_zero", at("/dev/zero"), 1, "cannot read @: not a regular file", 16},
     {"dev_full", at("/dev/full"), 1, "cannot read @: not a regular file", 16},
     {"a_directory", [](const fs::path& dir) { return dir.string(); }, 1,
@@ -143,9 +147,7 @@ TEST_P(HostileRecording, IsOneLineAStatusAndBoundedMemory) {
         line.replace(file, 1, quoted_path(path));
     EXPECT_EQ(run.err, "vorn: " + line + "\n");
     EXPECT_TRUE(testing_support::only_text(run.err));
-    if (c.status != 3) {
-        EXPECT_EQ(run.out, "");
-    }
+    EXPECT_EQ(run.out, "");
 #ifndef VORN_SANITIZED
     EXPECT_LE(run.peak_kb, c.peak_mb * 1024);
     RecordProperty("peak_kb", std::to_string(run.peak_kb));
