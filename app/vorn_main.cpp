@@ -52,8 +52,9 @@ int main(int argc, char* argv[]) {
                      app::usage_hint(app::Frontend::terminal).c_str());
         return app::status_usage;
     }
-    return app::launch("vorn", options, [&options] {
-        if (!options.plain) return app::BaseHost{std::make_unique<host::TerminalHost>(), nullptr};
+    return app::launch("vorn", options, [&options](host::Mute& mute) {
+        if (!options.plain)
+            return app::BaseHost{std::make_unique<host::TerminalHost>(mute), nullptr};
         host::PlainSettings settings;
         settings.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
         settings.echo_lines = isatty(STDIN_FILENO) == 0;

@@ -22,7 +22,8 @@ void report(const char* name, const std::string& line) {
 
 }  // namespace
 
-int launch(const char* name, const Options& options, const std::function<BaseHost()>& open_base) {
+int launch(const char* name, const Options& options,
+           const std::function<BaseHost(host::Mute& mute)>& open_base) {
     std::optional<host::Recording> replay;
     if (options.replay) {
         try {
@@ -55,8 +56,10 @@ int launch(const char* name, const Options& options, const std::function<BaseHos
     }
 
     host::VirtualTime* virtual_time = nullptr;
+    // Outlives both the host and the sound output.
+    host::Mute mute;
     const auto open_host = [&]() -> std::unique_ptr<host::Host> {
-        BaseHost base = open_base();
+        BaseHost base = open_base(mute);
         virtual_time = base.virtual_time;
         std::unique_ptr<host::Host> made = std::move(base.host);
         if (replay) {
@@ -77,7 +80,7 @@ int launch(const char* name, const Options& options, const std::function<BaseHos
             return nullptr;
         }
         if (options.mute) return std::make_unique<host::SilentTicker>(generator, host);
-        return host::open_sound_output(generator, host);
+        return host::open_sound_output(generator, host, mute);
     };
     return run_program(name, open_host, open_sound);
 }

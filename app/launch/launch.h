@@ -5,6 +5,7 @@
 
 #include "app/launch/command_line.h"
 #include "host/interface/host.h"
+#include "host/interface/mute.h"
 #include "host/virtual_time/virtual_time.h"
 
 namespace vorn::app {
@@ -24,7 +25,9 @@ constexpr int status_bad_recording = 4;
 // into it (at once where it has virtual time) and made of what the game is given, the sound
 // muted or ticked by virtual time. A recording to replay that cannot be read or does not parse,
 // and a file to record to that cannot be made, are reported in one line before anything
-// starts. Returns the exit status.
-int launch(const char* name, const Options& options, const std::function<BaseHost()>& open_base);
+// starts. The host that `open_base` makes switches `mute` with the mute key, where it has one;
+// the sound output heeds it. Returns the exit status.
+int launch(const char* name, const Options& options,
+           const std::function<BaseHost(host::Mute& mute)>& open_base);
 
 }  // namespace vorn::app
