@@ -7,7 +7,6 @@
 #include <string>
 
 #include "base/quote.h"
-
 #include "host/tick_sides/tick_sides.h"
 
 namespace vorn::app {
