@@ -16,8 +16,7 @@ int main(int argc, char* argv[]) {
         std::fputs(command_line.err.c_str(), stderr);
         return command_line.status;
     }
-    return app::launch("vorn-window", *command_line.options, [] {
-        return app::BaseHost{app::with_window_test_hooks(std::make_unique<host::WindowHost>()),
-                             nullptr};
+    return app::launch("vorn-window", *command_line.options, [](host::Mute& mute) {
+        return app::with_window_test_hooks(std::make_unique<host::WindowHost>(mute));
     });
 }

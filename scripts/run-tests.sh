@@ -48,8 +48,9 @@ build() {
     nice -n 10 scripts/build.sh "$@"
 }
 
-tsan_tests='Audio|SilentTicker|Threads|SoundTiming|Castle|MusicPlayer|TerminalGame|TerminalEndToEnd'
-tsan_tests+='|ExitPaths|TerminalHangup|KeyDecoder|TerminalQuery|WindowProgram|Plain|Recording'
+tsan_tests='Audio|SilentTicker|TickSides|Threads|SoundTiming|Castle|MusicPlayer|TerminalGame'
+tsan_tests+='|TerminalEndToEnd|ExitPaths|TerminalHangup|KeyDecoder|TerminalQuery|WindowProgram|Plain'
+tsan_tests+='|Recording'
 
 if [ "${QUICK:-0}" != 1 ]; then
     # Each target fuzzes on one core, so they run beside each other, for less time each where they

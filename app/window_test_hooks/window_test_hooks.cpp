@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/window_test_hooks/key_script.h"
+#include "base/quote.h"
 #include "host/window/shown_picture.h"
 #include "host/window/window_keys.h"
 
@@ -40,7 +41,7 @@ std::chrono::milliseconds close_after(const std::string& text) {
     if (error != std::errc() || stop != end || value < 0 || value > longest_close_after_ms)
         throw host::StartError(
             "VORN_WINDOW_CLOSE_AFTER_MS: not a number of milliseconds from 0 to " +
-            std::to_string(longest_close_after_ms) + ": '" + text + "'");
+            std::to_string(longest_close_after_ms) + ": '" + quote(text) + "'");
     return std::chrono::milliseconds(value);
 }
 
@@ -93,6 +94,7 @@ class WindowTestHooks : public host::Host {
     WindowTestHooks& operator=(const WindowTestHooks&) = delete;
 
     void present(const host::Display& display) override { window_->present(display); }
+    host::WaitTicks* wait_ticks() override { return window_->wait_ticks(); }
     void wait_for_key(const host::Display& display, console::KeyQueue& keys) override {
         if (keys.empty()) {
             window_->present(display);

@@ -4,10 +4,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <span>
 #include <string>
 
-#include "host/audio/messages_aside.h"
+#include "host/common/messages_aside.h"
 
 namespace vorn::host {
 
@@ -32,6 +33,15 @@ std::string sdl_reason() {
 }
 
 }  // namespace
+
+AudioOptions AudioOptions::from_environment() {
+    AudioOptions options;
+    const char* messages = std::getenv("VORN_AUDIO_MESSAGES");
+    options.library_messages = messages != nullptr && *messages != '\0';
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    if (driver != nullptr && std::string_view(driver) == "disk") options.rest_after.reset();
+    return options;
+}
 
 AudioOutput::AudioOutput(sound::ToneGenerator& generator, Host& host, AudioOptions options)
     : generator_(generator), host_(host), options_(std::move(options)), clock_(generator, host) {
@@ -149,7 +159,8 @@ bool AudioOutput::open_device() {
             SDL_OpenAudioDevice(nullptr, 0, &wanted, &granted, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     }
     if (device_ == 0) return false;
-    renderer_.emplace(generator_, granted.freq);
+    renderer_.emplace(generator_, granted.freq,
+                      options_.mute != nullptr ? &options_.mute->flag() : nullptr);
     rate_ = granted.freq;
     resting_ = false;
     const std::lock_guard lock(lock_);
