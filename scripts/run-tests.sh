@@ -6,14 +6,15 @@
 # QUICK=1 runs only the default build and its tests. FUZZ_SECONDS sets each fuzz target's time
 # (60 by default; 30 where there are fewer jobs than targets, so that they take turns); JOBS how
 # many compile or fuzz at once (the number of cores, at most 8); TEST_JOBS how many tests run at
-# once (8: the end-to-end tests spend most of their time waiting on the game's own clock, so they
-# run eight at once even on fewer cores).
+# once (twice JOBS, at least 8).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/stage.sh
 
 fuzz_seconds=${FUZZ_SECONDS:-60}
-test_jobs=${TEST_JOBS:-8}
+# The end-to-end tests spend most of their time waiting on the game's own clock, so twice as many
+# tests as jobs run at once, and never fewer than eight.
+test_jobs=${TEST_JOBS:-$((JOBS * 2 > 8 ? JOBS * 2 : 8))}
 echo "Every stage's output goes to $stage_log; $JOBS jobs and $test_jobs tests at a time."
 
 # Runs ctest with the given arguments; notes how many tests passed.

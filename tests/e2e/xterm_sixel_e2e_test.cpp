@@ -67,6 +67,9 @@ class Xterm {
                    "/bin/sh", "-c", script.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
+        // Until xterm has mapped its window at its size, reading it fails; that is a reason to
+        // read again, not to end the test.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         display_ = XOpenDisplay(xvfb.display().c_str());
         const auto end = Clock::now() + 20s;
         while (window_ == 0 && Clock::now() < end) {
@@ -132,7 +135,10 @@ TEST(XtermSixel, TheTitleShowsTheModelsPixelsThenLeavesNothing) {
     std::size_t wrong = want.size();
     for (const auto end = Clock::now() + 20s; wrong > 0 && Clock::now() < end;) {
         const std::vector<Rgb> seen = xterm.capture(width, height);
-        if (seen.size() != want.size()) continue;
+        if (seen.size() != want.size()) {
+            std::this_thread::sleep_for(20ms);
+            continue;
+        }
         wrong = 0;
         for (std::size_t i = 0; i < want.size(); ++i)
             wrong += pc_color(seen[i]) != want[i];
