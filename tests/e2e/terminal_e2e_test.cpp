@@ -314,10 +314,11 @@ TEST_F(TerminalGame, WhileTheRequestShowsTheGameIsHeld) {
 TEST_F(TerminalGame, PastedEscapeSequencesNeverReachTheTerminal) {
     start();
     ASSERT_TRUE(tmux().wait_for_text("Would You Like Color??"));
-    // An Esc not followed by a sequence is the Esc key: it clears the line typed so far.
+    // A control string is dropped whole and a sequence that is no key is dropped; the text
+    // between them is typed.
     tmux().send("\x1b]0;owned\x07\x1b[31mRED\x1b[2J" + std::string(300, 'x'), true);
-    ASSERT_TRUE(tmux().wait_for_text("]0;owned")) << tmux().screen();
-    ASSERT_TRUE(tmux().wait_for_text("REDxxx")) << tmux().screen();
+    ASSERT_TRUE(tmux().wait_for_text("Would You Like Color?? REDxxx")) << tmux().screen();
+    EXPECT_EQ(tmux().screen().find("owned"), std::string::npos) << tmux().screen();
     const std::string colored = tmux().screen_with_colors();
     EXPECT_EQ(colored.find("\x1b[31m"), std::string::npos) << colored;
     EXPECT_NE(tmux().format("pane_title"), "owned");
