@@ -70,15 +70,13 @@ struct LayoutCase {
     int rows, columns;
     std::optional<PixelSize> limit;
     std::optional<ImageLayout> want;
-    bool reaches_last_row = false;  // the terminal leaves the cursor beside a sixel image
 };
 
 class Layouts : public testing::TestWithParam<LayoutCase> {};
 
 TEST_P(Layouts, PlaceTheImageAndThePicture) {
     const LayoutCase& c = GetParam();
-    EXPECT_EQ(layout_image(c.protocol, c.cell, c.rows, c.columns, c.limit, c.reaches_last_row),
-              c.want);
+    EXPECT_EQ(layout_image(c.protocol, c.cell, c.rows, c.columns, c.limit), c.want);
 }
 
 constexpr auto sixel = GraphicsProtocol::sixel;
@@ -104,15 +102,6 @@ INSTANTIATE_TEST_SUITE_P(
                    80,
                    {},
                    ImageLayout{0, 0, 24, 80, {8, 16}, 640, 384, {13, 0, 614, 384}}},
-        // Where the terminal leaves the cursor beside the image, nothing scrolls: all 25 rows.
-        LayoutCase{"sixel_8x16_on_25_rows_beside",
-                   sixel,
-                   {8, 16},
-                   25,
-                   80,
-                   {},
-                   ImageLayout{0, 0, 25, 80, {8, 16}, 640, 400, {0, 0, 640, 400}},
-                   true},
         // A terminal of 24 rows shows the picture in them, stretched within 16:10.
         LayoutCase{"kitty_8x16_on_24_rows",
                    kitty,
@@ -128,14 +117,6 @@ INSTANTIATE_TEST_SUITE_P(
                    80,
                    {},
                    ImageLayout{0, 0, 23, 80, {8, 16}, 640, 368, {26, 0, 588, 368}}},
-        LayoutCase{"sixel_8x16_on_24_rows_beside",
-                   sixel,
-                   {8, 16},
-                   24,
-                   80,
-                   {},
-                   ImageLayout{0, 0, 24, 80, {8, 16}, 640, 384, {13, 0, 614, 384}},
-                   true},
         LayoutCase{"sixel_8x16_on_27_rows",
                    sixel,
                    {8, 16},

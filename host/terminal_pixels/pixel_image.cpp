@@ -31,8 +31,7 @@ std::optional<PixelSize> picture_size(int width, int height) {
 }  // namespace
 
 std::optional<ImageLayout> layout_image(GraphicsProtocol protocol, PixelSize cell, int rows,
-                                        int columns, std::optional<PixelSize> limit,
-                                        bool sixel_reaches_last_row) {
+                                        int columns, std::optional<PixelSize> limit) {
     if (cell.width <= 0 || cell.height <= 0) return std::nullopt;
     PixelSize most{largest_image, largest_image};
     if (limit) most = {std::min(most.width, limit->width), std::min(most.height, limit->height)};
@@ -43,7 +42,7 @@ std::optional<ImageLayout> layout_image(GraphicsProtocol protocol, PixelSize cel
     layout.columns = std::min(grid_columns, most.width / cell.width);
     layout.rows = std::min(shown_rows, most.height / cell.height);
     layout.top = (rows - shown_rows) / 2 + (shown_rows - layout.rows) / 2;
-    if (protocol == GraphicsProtocol::sixel && !sixel_reaches_last_row)
+    if (protocol == GraphicsProtocol::sixel)
         layout.rows = std::min(layout.rows, rows - 1 - layout.top);
     layout.left = (columns - grid_columns) / 2 + (grid_columns - layout.columns) / 2;
     layout.width = layout.columns * cell.width;
