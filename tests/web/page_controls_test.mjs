@@ -124,7 +124,7 @@ test('Tab moves between the marked controls of the page and back to the game', a
   await page.close();
 });
 
-test('the crisp picture shows each pixel as whole device pixels, and both choices are kept across a reload', async () => {
+test('the crisp picture shows each pixel as whole device pixels, the sound goes off and on by button or F2, and both choices are kept across a reload', async () => {
   const page = await browser.newPage();
   await page.evaluateOnNewDocument(installProbes);
   await page.setViewport({ width: 1280, height: 800, deviceScaleFactor: 1 });
@@ -155,9 +155,13 @@ test('the crisp picture shows each pixel as whole device pixels, and both choice
   await page.keyboard.type('N');
   await new Promise((done) => setTimeout(done, 300));
   assert.equal(await page.evaluate(() => window.vornProbe.context), undefined, 'no audio while off');
-  await page.mouse.move(300, 300);
-  await page.click('#sound');
+  // The mute key turns it on, and never reaches the game.
+  await page.keyboard.press('F2');
   await page.waitForFunction(() => window.vornProbe.context !== undefined, { timeout: 5000 });
+  assert.deepEqual(await pressed(), ['false', 'true'], 'the button shows the sound on again');
+  await expectCanvas(page, reference.frame('wait-1'), 'the answer "N" alone');
+  await page.reload();
+  assert.deepEqual(await pressed(), ['false', 'true'], 'the key\'s choice kept too');
   await page.close();
 });
 

@@ -45,19 +45,25 @@ const vornPage = {
 };
 
 // A choice the player can make and the page remembers: applied now, and at each change, after
-// which `changed` runs.
+// which `changed` runs. Returns what switches it from elsewhere (a key).
 function choice(name, button, apply, changed = () => {}) {
-  const change = (on) => {
+  let on = remembered(name);
+  const change = (state) => {
+    on = state;
     apply(on);
     remember(name, on);
     changed();
   };
-  apply(remembered(name));
-  choiceButton(button, remembered(name), change);
+  apply(on);
+  const show = choiceButton(button, on, change);
+  return () => {
+    change(!on);
+    show(on);
+  };
 }
 
 watchSize();
-choice('muted', 'sound', setMuted, unlockAudio);
+const switchSound = choice('muted', 'sound', setMuted, unlockAudio);
 choice('crisp', 'crisp', setCrisp);
 for (const kind of ['pointerdown', 'mousemove', 'touchstart']) {
   addEventListener(kind, (event) => {
@@ -71,7 +77,7 @@ if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'funct
   endLoading();
   showMessage('This game needs WebAssembly, which this browser does not offer.', false);
 } else {
-  startKeys(unlockAudio);
+  startKeys(unlockAudio, switchSound);
   startPanels(focusField);
   const config = {
     vornPage,
