@@ -1,14 +1,13 @@
 #include "app/launch/launch.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <optional>
-#include <sstream>
+#include <string>
 
 #include "app/program/program.h"
+#include "base/quote.h"
 #include "host/audio/open_sound.h"
+#include "host/recording/recording_file.h"
 #include "host/recording/recording_host.h"
 #include "host/recording/replay_host.h"
 #include "host/ticker/silent_ticker.h"
@@ -27,29 +26,33 @@ int launch(const char* name, const Options& options,
            const std::function<BaseHost(host::Mute& mute)>& open_base) {
     std::optional<host::Recording> replay;
     if (options.replay) {
-        std::ifstream in(*options.replay, std::ios::binary);
-        std::ostringstream text;
-        if (in) text << in.rdbuf();
-        if (!in) {
-            report(name, "cannot read " + *options.replay + ": " + std::strerror(errno));
-            return status_cannot_open;
-        }
         try {
-            replay = host::parse_recording(text.str(), *options.replay);
+            replay = host::read_recording_file(*options.replay);
+        } catch (const host::RecordingFileError& error) {
+            report(name, error.what());
+            return status_cannot_open;
         } catch (const host::RecordingError& error) {
             report(name, error.what());
             return status_bad_recording;
         }
     }
-    // Opened after the replay is read, so that a game can be recorded over its own recording.
-    std::unique_ptr<std::ofstream> record;
+    // Made after the replay is read, so that a game can be recorded over its own recording.
+    std::unique_ptr<host::RecordingFile> record;
+    std::size_t header_size = 0;
     if (options.record) {
-        record = std::make_unique<std::ofstream>(*options.record, std::ios::binary);
-        if (!*record) {
-            report(name, "cannot write " + *options.record + ": " + std::strerror(errno));
+        const std::string header = std::string("# ") + name + " " VORN_VERSION " recording\n";
+        try {
+            record = std::make_unique<host::RecordingFile>(*options.record);
+        } catch (const host::RecordingFileError& error) {
+            report(name, error.what());
             return status_cannot_open;
         }
-        *record << "# " << name << " " VORN_VERSION " recording\n";
+        if (const auto reason = record->write(header)) {
+            report(name,
+                   "cannot write " + quote(*options.record, quote_longest_name) + ": " + *reason);
+            return status_cannot_open;
+        }
+        header_size = header.size();
     }
 
     host::VirtualTime* virtual_time = nullptr;
@@ -65,8 +68,9 @@ int launch(const char* name, const Options& options,
             made = std::make_unique<host::ReplayHost>(std::move(made), std::move(*replay), pace);
         }
         if (record)
-            made = std::make_unique<host::RecordingHost>(std::move(made), std::move(record),
-                                                         *options.record);
+            made = std::make_unique<host::RecordingHost>(
+                std::move(made), std::move(record), *options.record,
+                [name](const std::string& line) { report(name, line); }, header_size);
         return made;
     };
     const auto open_sound = [&](sound::ToneGenerator& generator,
