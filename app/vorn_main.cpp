@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/launch/command_line.h"
 #include "app/launch/launch.h"
@@ -56,7 +57,10 @@ int main(int argc, char* argv[]) {
         if (!options.plain)
             return app::BaseHost{std::make_unique<host::TerminalHost>(mute), nullptr};
         host::PlainSettings settings;
-        settings.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+        if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+            settings.encoding = [](char32_t glyph) {
+                return std::string(1, glyph < 0x7F ? static_cast<char>(glyph) : '?');
+            };
         settings.echo_lines = isatty(STDIN_FILENO) == 0;
         settings.virtual_time = options.fast;
         settings.clock_start = host::local_seconds_since_midnight();

@@ -67,8 +67,9 @@ class Host {
   public:
     virtual ~Host() = default;
 
-    // Shows `display` and returns. May block while the display cannot show it (a terminal that
-    // is too small), until it can.
+    // Shows `display` and returns. The game calls it where it takes keys typed ahead without
+    // waiting, so that the screen they acted on is shown too. May block while the display cannot
+    // show it (a terminal that is too small), until it can.
     virtual void present(const Display& display) = 0;
 
     // Blocks until at least one key is queued in `keys`; returns at once if one already is.
