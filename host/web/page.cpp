@@ -16,6 +16,10 @@ EM_ASYNC_JS(void, vorn_page_wait, (double timeout_ms), {
     await Module.vornPage.wait(timeout_ms);
 });
 EM_JS(int, vorn_page_take_key, (), { return Module.vornPage.takeKey(); });
+EM_JS(void, vorn_page_tell, (const char* text, int text_size, const char* question,
+                             int question_size), {
+    Module.vornPage.tell(UTF8ToString(text, text_size), UTF8ToString(question, question_size));
+});
 EM_JS(void, vorn_page_finished, (int status), { Module.vornPage.finished(status); });
 EM_JS(void, vorn_page_offer_again, (), { Module.vornPage.offerAgain(); });
 EM_JS(int, vorn_page_again_asked, (), { return Module.vornPage.againAsked() ? 1 : 0; });
@@ -59,6 +63,11 @@ void wait(double timeout_ms) {
 
 int take_key() {
     return vorn_page_take_key();
+}
+
+void tell(std::string_view text, std::string_view question) {
+    vorn_page_tell(text.data(), static_cast<int>(text.size()), question.data(),
+                   static_cast<int>(question.size()));
 }
 
 void finished(int status) {

@@ -4,6 +4,7 @@
 import { audio, fetchWorklet, setMuted, unlockAudio } from './audio.js';
 import { canvas, isCrisp, outputHeight, outputWidth, setCrisp, show, takeResized, watchSize } from './canvas.js';
 import { connectKeys, focusField, offerAgainKeys, startKeys, stopKeys, takeKey } from './keys.js';
+import { announce, setQuestion } from './live.js';
 import { endLoading, loadGame } from './loading.js';
 import { choiceButton, offerAgain, showMessage, showOverlay, startPanels } from './panels.js';
 import { remember, remembered } from './settings.js';
@@ -29,6 +30,10 @@ const vornPage = {
   crisp: isCrisp,
   wait,
   takeKey,
+  tell(text, question) {
+    announce(text);
+    setQuestion(question);
+  },
   offerAgain() {
     offerAgainKeys(askAgain);
     offerAgain(askAgain);
