@@ -53,20 +53,18 @@ int main(int argc, char* argv[]) {
                      app::usage_hint(app::Frontend::terminal).c_str());
         return app::status_usage;
     }
-    return app::launch("vorn", options, [&options](host::Mute& mute) {
-        if (!options.plain)
-            return app::BaseHost{std::make_unique<host::TerminalHost>(mute), nullptr};
-        host::PlainSettings settings;
-        if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
-            settings.encoding = [](char32_t glyph) {
-                return std::string(1, glyph < 0x7F ? static_cast<char>(glyph) : '?');
-            };
-        settings.echo_lines = isatty(STDIN_FILENO) == 0;
-        settings.virtual_time = options.fast;
-        settings.clock_start = host::local_seconds_since_midnight();
-        auto plain =
-            std::make_unique<host::PlainHost>(std::make_unique<host::StandardStreams>(), settings);
-        host::VirtualTime* virtual_time = plain->virtual_time();
-        return app::BaseHost{std::move(plain), virtual_time};
-    });
+    return app::launch(
+        "vorn", options, [&options](host::Mute& mute) -> std::unique_ptr<host::Host> {
+            if (!options.plain) return std::make_unique<host::TerminalHost>(mute);
+            host::PlainSettings settings;
+            if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+                settings.encoding = [](char32_t glyph) {
+                    return std::string(1, glyph < 0x7F ? static_cast<char>(glyph) : '?');
+                };
+            settings.echo_lines = isatty(STDIN_FILENO) == 0;
+            settings.virtual_time = options.fast;
+            settings.clock_start = host::local_seconds_since_midnight();
+            return std::make_unique<host::PlainHost>(std::make_unique<host::StandardStreams>(),
+                                                     settings);
+        });
 }
