@@ -12,6 +12,7 @@ EM_JS(void, vorn_page_show, (const std::uint8_t* rgba, int width, int height, in
 });
 EM_JS(int, vorn_page_take_resized, (), { return Module.vornPage.takeResized() ? 1 : 0; });
 EM_JS(int, vorn_page_crisp, (), { return Module.vornPage.crisp() ? 1 : 0; });
+EM_JS(double, vorn_page_shown_ms, (), { return Module.vornPage.shownTime(); });
 EM_ASYNC_JS(void, vorn_page_wait, (double timeout_ms), {
     await Module.vornPage.wait(timeout_ms);
 });
@@ -55,6 +56,10 @@ bool take_resized() {
 
 bool crisp() {
     return vorn_page_crisp() != 0;
+}
+
+double shown_ms() {
+    return vorn_page_shown_ms();
 }
 
 void wait(double timeout_ms) {

@@ -34,6 +34,10 @@ bool take_resized();
 // The player's choice of picture: crisp (whole device pixels for each frame pixel) or smooth.
 bool crisp();
 
+// The game's time in milliseconds: how long the page has been shown. It stands still while the
+// page is hidden.
+double shown_ms();
+
 // Suspends the game until a key, a resize, a report of the audio worklet or a wake arrives, or
 // `timeout_ms` passes (never, when negative).
 void wait(double timeout_ms);

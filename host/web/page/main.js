@@ -8,7 +8,7 @@ import { announce, setQuestion } from './live.js';
 import { endLoading, loadGame } from './loading.js';
 import { choiceButton, offerAgain, showMessage, showOverlay, startPanels } from './panels.js';
 import { remember, remembered } from './settings.js';
-import { wait, wake } from './waits.js';
+import { shownTime, wait, wake } from './waits.js';
 
 const errors = [];
 let againAsked = false;
@@ -29,6 +29,7 @@ const vornPage = {
   takeResized,
   crisp: isCrisp,
   wait,
+  shownTime,
   takeKey,
   tell(text, question) {
     announce(text);
