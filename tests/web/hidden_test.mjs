@@ -8,7 +8,7 @@ import { resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launch, serveSite } from './browser.mjs';
 import { compareCanvas, installProbes } from './page_probe.mjs';
-import { expectCanvas, makeReference } from './frames.mjs';
+import { expectCanvas, makeReference, settle } from './frames.mjs';
 
 const root = resolve(fileURLToPath(new URL('.', import.meta.url)), '../..');
 const site = process.env.VORN_WEB_SITE || resolve(root, 'build/web');
@@ -58,17 +58,6 @@ async function hide(page, ms) {
   await page.waitForFunction(() => !document.hidden);
   await other.close();
   return { first, last };
-}
-
-// Waits until the page has drawn nothing for a while: the game waits for a key. Only the count
-// of draws is read meanwhile: reading the canvas back would hold up the page's thread.
-async function settle(page) {
-  await page.waitForFunction(() => {
-    const probe = window.vornProbe;
-    const settled = probe.draws.length === probe.seenDraws;
-    probe.seenDraws = probe.draws.length;
-    return settled;
-  }, { polling: 1000, timeout: 30000 });
 }
 
 test('hidden during the credits, the roll stops and goes on when the page is shown again', async () => {

@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { launch, serveSite } from './browser.mjs';
-import { expectCanvas, makeReference } from './frames.mjs';
+import { expectCanvas, makeReference, settle } from './frames.mjs';
 import { compareCanvas, installProbes } from './page_probe.mjs';
 
 const root = resolve(fileURLToPath(new URL('.', import.meta.url)), '../..');
@@ -44,8 +44,10 @@ function recordKeys() {
 
 async function openGame() {
   const page = await browser.newPage();
+  await page.evaluateOnNewDocument(installProbes);
   await page.evaluateOnNewDocument(recordKeys);
   await page.goto(address);
+  await settle(page);
   await expectCanvas(page, reference.frame('wait-0'), 'the colour question');
   return page;
 }
@@ -129,6 +131,7 @@ test('the crisp picture shows each pixel as whole device pixels, the sound goes 
   await page.evaluateOnNewDocument(installProbes);
   await page.setViewport({ width: 1280, height: 800, deviceScaleFactor: 1 });
   await page.goto(address);
+  await settle(page);
   const pressed = () => page.evaluate(() => ['sound', 'crisp'].map(
     (id) => document.getElementById(id).getAttribute('aria-pressed')));
   assert.deepEqual(await pressed(), ['false', 'false'], 'sound on and the smooth 4:3 picture at first');
@@ -149,6 +152,7 @@ test('the crisp picture shows each pixel as whole device pixels, the sound goes 
     'none', 'unmarked after a click');
 
   await page.reload();
+  await settle(page);
   assert.deepEqual(await pressed(), ['true', 'true'], 'both choices kept');
   await expectCanvas(page, reference.frame('wait-0'), 'the crisp picture after the reload');
   // With the sound off a key makes no audio context; turned on, the sound starts.

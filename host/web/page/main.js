@@ -2,7 +2,7 @@
 // on, the keys it reads, the waits it suspends in and the audio worklet its sound plays
 // through), and the page's start.
 import { audio, fetchWorklet, setMuted, unlockAudio } from './audio.js';
-import { canvas, isCrisp, outputHeight, outputWidth, setCrisp, show, takeResized, watchSize } from './canvas.js';
+import { isCrisp, outputHeight, outputWidth, setCrisp, show, takeResized, watchSize } from './canvas.js';
 import { connectKeys, focusField, offerAgainKeys, startKeys, stopKeys, takeKey } from './keys.js';
 import { announce, setQuestion } from './live.js';
 import { endLoading, loadGame } from './loading.js';
@@ -61,10 +61,10 @@ function choice(name, button, apply, changed = () => {}) {
     changed();
   };
   apply(on);
-  const show = choiceButton(button, on, change);
+  const showChoice = choiceButton(button, on, change);
   return () => {
     change(!on);
-    show(on);
+    showChoice(on);
   };
 }
 
@@ -72,10 +72,9 @@ watchSize();
 const switchSound = choice('muted', 'sound', setMuted, unlockAudio);
 choice('crisp', 'crisp', setCrisp);
 for (const kind of ['pointerdown', 'mousemove', 'touchstart']) {
-  addEventListener(kind, (event) => {
+  addEventListener(kind, () => {
     if (kind !== 'mousemove') unlockAudio();
     showOverlay();
-    if (kind === 'pointerdown' && event.target === canvas) focusField();
   }, { passive: true });
 }
 
