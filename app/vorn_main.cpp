@@ -54,24 +54,22 @@ int main(int argc, char* argv[]) {
                      app::usage_hint(app::Frontend::terminal).c_str());
         return app::status_usage;
     }
-    return app::launch("vorn", options, [&options](host::Mute& mute) {
-        if (!options.plain)
-            return app::BaseHost{std::make_unique<host::TerminalHost>(mute), nullptr};
-        auto streams = std::make_unique<host::StandardStreams>();
-        host::PlainSettings settings;
-        // Written and read in the locale's character set.
-        const auto glyphs = std::make_shared<const host::LocaleGlyphs>();
-        if (!glyphs->unicode()) {
-            settings.encoding = [glyphs](char32_t glyph) { return glyphs->encoded(glyph); };
-            settings.typed_to_utf8 = [glyphs](std::string_view typed) {
-                return glyphs->utf8_of(typed);
-            };
-        }
-        settings.echo_lines = !streams->echoed();
-        settings.virtual_time = options.fast;
-        settings.clock_start = host::local_seconds_since_midnight();
-        auto plain = std::make_unique<host::PlainHost>(std::move(streams), settings);
-        host::VirtualTime* virtual_time = plain->virtual_time();
-        return app::BaseHost{std::move(plain), virtual_time};
-    });
+    return app::launch(
+        "vorn", options, [&options](host::Mute& mute) -> std::unique_ptr<host::Host> {
+            if (!options.plain) return std::make_unique<host::TerminalHost>(mute);
+            auto streams = std::make_unique<host::StandardStreams>();
+            host::PlainSettings settings;
+            // Written and read in the locale's character set.
+            const auto glyphs = std::make_shared<const host::LocaleGlyphs>();
+            if (!glyphs->unicode()) {
+                settings.encoding = [glyphs](char32_t glyph) { return glyphs->encoded(glyph); };
+                settings.typed_to_utf8 = [glyphs](std::string_view typed) {
+                    return glyphs->utf8_of(typed);
+                };
+            }
+            settings.echo_lines = !streams->echoed();
+            settings.virtual_time = options.fast;
+            settings.clock_start = host::local_seconds_since_midnight();
+            return std::make_unique<host::PlainHost>(std::move(streams), settings);
+        });
 }

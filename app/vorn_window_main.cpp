@@ -17,7 +17,6 @@ int main(int argc, char* argv[]) {
         return command_line.status;
     }
     return app::launch("vorn-window", *command_line.options, [](host::Mute& mute) {
-        return app::BaseHost{app::with_window_test_hooks(std::make_unique<host::WindowHost>(mute)),
-                             nullptr};
+        return app::with_window_test_hooks(std::make_unique<host::WindowHost>(mute));
     });
 }

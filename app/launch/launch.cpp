@@ -6,11 +6,10 @@
 
 #include "app/program/program.h"
 #include "base/quote.h"
-#include "host/audio/open_sound.h"
 #include "host/recording/recording_file.h"
 #include "host/recording/recording_host.h"
 #include "host/recording/replay_host.h"
-#include "host/ticker/silent_ticker.h"
+#include "host/tick_sides/tick_sides.h"
 
 namespace vorn::app {
 
@@ -22,8 +21,7 @@ void report(const char* name, const std::string& line) {
 
 }  // namespace
 
-int launch(const char* name, const Options& options,
-           const std::function<BaseHost(host::Mute& mute)>& open_base) {
+int launch(const char* name, const Options& options, const BaseHostFactory& open_base) {
     std::optional<host::Recording> replay;
     if (options.replay) {
         try {
@@ -55,16 +53,13 @@ int launch(const char* name, const Options& options,
         header_size = header.size();
     }
 
-    host::VirtualTime* virtual_time = nullptr;
-    // Outlives both the host and the sound output.
+    // Outlives both the host and the tick side.
     host::Mute mute;
     const auto open_host = [&]() -> std::unique_ptr<host::Host> {
-        BaseHost base = open_base(mute);
-        virtual_time = base.virtual_time;
-        std::unique_ptr<host::Host> made = std::move(base.host);
+        std::unique_ptr<host::Host> made = open_base(mute);
         if (replay) {
-            const auto pace = virtual_time != nullptr ? host::ReplayHost::Pace::at_once
-                                                      : host::ReplayHost::Pace::recorded;
+            const auto pace = made->wait_ticks() != nullptr ? host::ReplayHost::Pace::at_once
+                                                            : host::ReplayHost::Pace::recorded;
             made = std::make_unique<host::ReplayHost>(std::move(made), std::move(*replay), pace);
         }
         if (record)
@@ -73,16 +68,12 @@ int launch(const char* name, const Options& options,
                 [name](const std::string& line) { report(name, line); }, header_size);
         return made;
     };
-    const auto open_sound = [&](sound::ToneGenerator& generator,
-                                host::Host& host) -> std::unique_ptr<host::SoundOutput> {
-        if (virtual_time != nullptr) {
-            virtual_time->set_sound_tick([&generator] { generator.tick(); });
-            return nullptr;
-        }
-        if (options.mute) return std::make_unique<host::SilentTicker>(generator, host);
-        return host::open_sound_output(generator, host, mute);
+    const auto open_tick_side = [&](sound::ToneGenerator& generator,
+                                    host::Host& host) -> std::unique_ptr<host::TickSide> {
+        return std::make_unique<host::TickSides>(generator, host, options.mute ? "silent" : "",
+                                                 &mute);
     };
-    return run_program(name, open_host, open_sound);
+    return run_program(name, open_host, open_tick_side);
 }
 
 }  // namespace vorn::app

@@ -15,6 +15,8 @@ class KeyQueue;
 
 namespace vorn::host {
 
+class WaitTicks;
+
 // Thrown out of a wait when the run must end from outside the game (Ctrl-C, SIGTERM, SIGHUP,
 // the window closed, a test script used up). `status` is the exit status the program ends with.
 class Shutdown : public std::runtime_error {
@@ -89,6 +91,10 @@ class Host {
 
     // The local time of day in seconds since midnight, fraction included.
     virtual double seconds_since_midnight() = 0;
+
+    // Where this host's waits keep a time of their own, what runs the sound's ticks in them;
+    // nullptr where the waits take real time and a tick side keeps its own.
+    virtual WaitTicks* wait_ticks() { return nullptr; }
 
     // Called once after a normal end (the farewell), with the screen as the game left it and all
     // its sound played: the host keeps that screen in view as it hands the display back. May

@@ -54,6 +54,7 @@ class PlainHost : public Host {
                         const std::function<bool()>& ready) override;
     void wake() noexcept override;
     double seconds_since_midnight() override;
+    WaitTicks* wait_ticks() override { return virtual_time(); }
     void leave_final_screen(const Display& display) override;
 
   private:

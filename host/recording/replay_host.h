@@ -36,6 +36,7 @@ class ReplayHost : public Host {
                         const std::function<bool()>& ready) override;
     void wake() noexcept override;
     double seconds_since_midnight() override;
+    WaitTicks* wait_ticks() override { return inner_->wait_ticks(); }
     void leave_final_screen(const Display& display) override;
 
   private:

@@ -39,8 +39,10 @@
 #include "host/terminal/terminal_output.h"
 #include "host/terminal/terminal_query.h"
 #include "host/terminal/terminal_type.h"
+#include "host/terminal/too_small.h"
 #include "host/terminal_cells/color_map.h"
 #include "host/terminal_cells/locale_glyphs.h"
+#include "host/terminal_cells/row_window.h"
 #include "host/terminal_input/key_decoder.h"
 #include "pictures/graphics_screen.h"
 
@@ -167,7 +169,10 @@ struct TerminalHost::State {
     void hand_back();
     void resize();
     [[noreturn]] void lose_terminal(int signal_number);
-    bool fits() const { return LINES >= grid_rows && COLS >= grid_columns; }
+    bool fits() const { return LINES >= least_rows && COLS >= grid_columns; }
+    // How many of the grid's rows the terminal shows, and the terminal row of the first.
+    int shown_rows() const { return std::min(LINES, grid_rows); }
+    int grid_top() const { return (LINES - shown_rows()) / 2; }
 
     Mute& mute;
     SignalPipe signals{handled_signals()};
@@ -324,11 +329,12 @@ std::string TerminalHost::State::plain_color(console::Attribute attribute) const
 }
 
 void TerminalHost::State::draw_text(const TextScreen& text) {
-    const int top = (LINES - grid_rows) / 2;
+    const int first = shown_rows() < grid_rows ? first_shown_row(text) : 1;
+    const int top = grid_top() - (first - 1);
     const int left = (COLS - grid_columns) / 2;
     // A 40-column screen is shown at double width so it fills the same area.
     const int step = grid_columns / text.width();
-    for (int row = 1; row <= grid_rows; ++row) {
+    for (int row = first; row < first + shown_rows(); ++row) {
         for (int column = 1; column <= text.width(); ++column) {
             const console::TextCell& cell = text.cell(row, column);
             short pair = 0;
@@ -367,8 +373,7 @@ void TerminalHost::State::hide_cursor() {
 }
 
 void TerminalHost::State::park_cursor() {
-    wmove(stdscr, (LINES - grid_rows) / 2 + grid_rows - 1,
-          (COLS - grid_columns) / 2 + grid_columns - 1);
+    wmove(stdscr, grid_top() + shown_rows() - 1, (COLS - grid_columns) / 2 + grid_columns - 1);
 }
 
 void TerminalHost::State::draw_graphics(const pictures::Picture& picture) {
@@ -382,14 +387,14 @@ void TerminalHost::State::draw_graphics(const pictures::Picture& picture) {
 
 void TerminalHost::State::draw_image_cells() {
     // Black cells under the image, where its border or the grid's last row may show them.
-    const int top = (LINES - grid_rows) / 2;
+    const int top = grid_top();
     const int left = (COLS - grid_columns) / 2;
     short pair = 0;
     const attr_t attrs = color_attributes(0, 0, pair);
     const std::array<wchar_t, 2> blank = {L' ', L'\0'};
     cchar_t shown{};
     setcchar(&shown, blank.data(), attrs, pair, nullptr);
-    for (int row = 0; row < grid_rows; ++row)
+    for (int row = 0; row < shown_rows(); ++row)
         for (int column = 0; column < grid_columns; ++column)
             mvwadd_wch(stdscr, top + row, left + column, &shown);
     hide_cursor();
@@ -409,14 +414,13 @@ void TerminalHost::State::settle_answers() {
 
 void TerminalHost::State::draw_too_small() {
     erase();
-    const std::string need = "vorn needs a terminal of at least 80 x 25.";
-    const std::string have = "This one is " + std::to_string(COLS) + " x " + std::to_string(LINES) +
-                             ": please make it larger.";
-    const int top = std::max(0, LINES / 2 - 1);
-    mvwaddnstr(stdscr, top, std::max(0, (COLS - static_cast<int>(need.size())) / 2), need.c_str(),
-               COLS);
-    mvwaddnstr(stdscr, top + 1, std::max(0, (COLS - static_cast<int>(have.size())) / 2),
-               have.c_str(), COLS);
+    const std::vector<std::string> request = too_small_request(COLS, LINES);
+    const int top = std::max(0, (LINES - static_cast<int>(request.size())) / 2);
+    for (std::size_t i = 0; i < request.size(); ++i) {
+        const std::string& line = request[i];
+        mvwaddnstr(stdscr, top + static_cast<int>(i),
+                   std::max(0, (COLS - static_cast<int>(line.size())) / 2), line.c_str(), COLS);
+    }
     if (cursor_visibility != 0) {
         curs_set(0);
         cursor_visibility = 0;

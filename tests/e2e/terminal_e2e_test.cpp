@@ -217,9 +217,9 @@ TEST_F(TerminalGame, SuspendAndResumeRedrawsTheGame) {
 }
 
 TEST_F(TerminalGame, SmallTerminalAsksToEnlargeAndGoesOnWhenItFits) {
-    start(80, 24);
-    ASSERT_TRUE(tmux().wait_for_text("80 x 25")) << tmux().screen();
-    EXPECT_NE(tmux().screen().find("This one is 80 x 24"), std::string::npos);
+    start(80, 23);
+    ASSERT_TRUE(tmux().wait_for_text("80 x 24; this one is 80 x 23.")) << tmux().screen();
+    EXPECT_NE(tmux().screen().find("(vorn --plain)"), std::string::npos) << tmux().screen();
     tmux().resize(90, 30);
     ASSERT_TRUE(tmux().wait_for_text("Would You Like Color??")) << tmux().screen();
     // Centred in the larger terminal: five columns and two rows of margin.
@@ -240,15 +240,15 @@ TEST_F(TerminalGame, SmallTerminalAsksToEnlargeAndGoesOnWhenItFits) {
 // they would do), and Ctrl-C still ends the game.
 TEST_F(TerminalGame, WhileTheRequestShowsTheGameIsHeld) {
     const auto shrink_and_type = [this](const std::string& keys) {
-        tmux().resize(80, 24);
-        ASSERT_TRUE(tmux().wait_for_text("This one is 80 x 24")) << tmux().screen();
+        tmux().resize(80, 23);
+        ASSERT_TRUE(tmux().wait_for_text("this one is 80 x 23")) << tmux().screen();
         tmux().send(keys, true);
         tmux().send("Enter");
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         tmux().resize(80, 25);
     };
-    start(80, 24);
-    ASSERT_TRUE(tmux().wait_for_text("This one is 80 x 24")) << tmux().screen();
+    start(80, 23);
+    ASSERT_TRUE(tmux().wait_for_text("this one is 80 x 23")) << tmux().screen();
     // Longer than the whole title, had it not been held.
     std::this_thread::sleep_for(std::chrono::milliseconds(3500));
     tmux().resize(80, 25);
@@ -268,8 +268,8 @@ TEST_F(TerminalGame, WhileTheRequestShowsTheGameIsHeld) {
     ASSERT_TRUE(tmux().wait_for_text("(Q)uit.")) << tmux().screen();
     EXPECT_EQ(line(tmux().screen(), 13), "you are at     3             3");
 
-    tmux().resize(80, 24);
-    ASSERT_TRUE(tmux().wait_for_text("This one is 80 x 24")) << tmux().screen();
+    tmux().resize(80, 23);
+    ASSERT_TRUE(tmux().wait_for_text("this one is 80 x 23")) << tmux().screen();
     tmux().send("C-c");
     EXPECT_EQ(killed_by(), SIGINT);
     expect_terminal_given_back();
