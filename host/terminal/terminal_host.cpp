@@ -55,8 +55,6 @@ using console::TextScreen;
 
 constexpr int grid_rows = TextScreen::rows;
 constexpr int grid_columns = TextScreen::max_width;
-// How long a lone Esc waits for the rest of an escape sequence.
-constexpr auto escape_wait = std::chrono::milliseconds(25);
 // How long handing the terminal back waits for a terminal that takes no output.
 constexpr auto hand_back_wait = std::chrono::milliseconds(2000);
 
@@ -549,9 +547,9 @@ void TerminalHost::State::wait(const Display& display, console::KeyQueue& keys,
         std::optional<Clock::duration> timeout;
         if (deadline && !held) timeout = *deadline - now;
         if (decoder.pending()) {
-            const auto escape_left =
-                std::max(Clock::duration::zero(), last_byte + escape_wait - now);
-            timeout = timeout ? std::min(*timeout, escape_left) : escape_left;
+            const auto rest_left =
+                std::max(Clock::duration::zero(), last_byte + decoder.wait() - now);
+            timeout = timeout ? std::min(*timeout, rest_left) : rest_left;
         }
         // A terminal that does not take the frame yet is watched until it does.
         const int unsent = output.pending() ? output.terminal_fd() : -1;
@@ -581,7 +579,7 @@ void TerminalHost::State::wait(const Display& display, console::KeyQueue& keys,
             [[maybe_unused]] const ssize_t r = read(wake->get(), &count, sizeof count);
         }
         if (fds[3].revents != 0) output.send(signals.fd());
-        if (decoder.pending() && Clock::now() >= last_byte + escape_wait) {
+        if (decoder.pending() && Clock::now() >= last_byte + decoder.wait()) {
             std::vector<console::Key> decoded;
             decoder.timeout(decoded);
             hand_over(decoded, keys, held);
