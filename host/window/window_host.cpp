@@ -261,6 +261,9 @@ WindowHost::State::~State() {
 }
 
 void WindowHost::State::remember() {
+    // An end that comes with a resize still unread is handled first; the size the window has
+    // then is the one to keep all the same.
+    note_windowed_size();
     remembered.size = windowed;
     remembered.fullscreen = (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
     remembered.muted = mute.on();

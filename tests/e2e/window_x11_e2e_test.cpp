@@ -177,9 +177,8 @@ TEST_F(WindowOnX11, ASecondStartReopensAtTheSizeTheFirstWasLeftAt) {
         const Window window = game.window();
         ASSERT_NE(window, 0U);
         EXPECT_EQ(game.size(window), (Size{960, 720}));
+        // Ended at once, before the game may have read the resize.
         game.resize(window, {1000, 750});
-        // The game sees the new size at its next wait, within the title's first pause.
-        std::this_thread::sleep_for(500ms);
         EXPECT_EQ(game.terminate(), 128 + SIGTERM);
     }
     std::ifstream file(home_ / "state" / "vorn" / "window");
