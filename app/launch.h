@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "app/command_line.h"
 #include "host/host.h"
@@ -16,15 +17,31 @@ struct BaseHost {
     host::VirtualTime* virtual_time = nullptr;
 };
 
+// What a program gives the launch besides its options.
+struct Program {
+    const char* name;
+    Frontend frontend;
+    // Opens the host. Called once, after `ask`.
+    std::function<BaseHost()> open_base;
+    // Offers `question` to the player and returns true to go on with the kept game. Called at
+    // most once, before open_base. May throw Shutdown.
+    std::function<bool(const std::string& question)> ask;
+    // Whether a person plays, at a terminal or a window: only then is the game kept.
+    bool person_plays = true;
+};
+
 // Statuses of the recording options; the others are run_program's.
 constexpr int status_cannot_open = 1;
 constexpr int status_bad_recording = 4;
 
-// Runs the game as `options` ask on the host that `open_base` makes: a recording played back
-// into it (at once where it has virtual time) and made of what the game is given, the sound
-// muted or ticked by virtual time. A recording to replay that cannot be read or does not parse,
-// and a file to record to that cannot be made, are reported in one line before anything
+// Runs the game as `options` ask on the host that `program` opens: a recording played back into
+// it (at once where it has virtual time, or unseen with --fast) and made of what the game is
+// given, the sound muted or ticked by virtual time. The game a person plays is kept in the state
+// folder as it goes, and the next start offers to go on with it: the kept record is played
+// unseen, and the game then goes on from where it was left. A kept record that does not fit
+// the game is set aside with one line. A recording to replay that cannot be read or does not
+// parse, and a file to record to that cannot be made, are reported in one line before anything
 // starts. Returns the exit status.
-int launch(const char* name, const Options& options, const std::function<BaseHost()>& open_base);
+int launch(const Options& options, const Program& program);
 
 }  // namespace vorn::app

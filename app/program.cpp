@@ -33,12 +33,14 @@ void die_by(int signal_number) {
 }
 
 int run(const char* name, const HostFactory& open_host, const SoundFactory& open_sound) {
-    std::unique_ptr<host::Host> host = open_host();
+    std::unique_ptr<host::Host> host;
     int status = 0;
     int signal_number = 0;
     std::optional<FatalError> fatal;
     std::string shutdown_report;
     try {
+        // Opening the host may ask the player first, and a signal may end the run meanwhile.
+        host = open_host();
         game::Game game(*host);
         // Made after the game and the host and gone before them: it ticks the game's tone
         // generator and wakes the host's waits.

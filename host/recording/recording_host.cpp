@@ -2,9 +2,8 @@
 
 namespace vorn::host {
 
-RecordingHost::RecordingHost(std::unique_ptr<Host> inner, std::unique_ptr<std::ostream> out,
-                             std::string name)
-    : inner_(std::move(inner)), out_(std::move(out)), name_(std::move(name)) {}
+RecordingHost::RecordingHost(std::unique_ptr<Host> inner, std::unique_ptr<RecordSink> sink)
+    : inner_(std::move(inner)), sink_(std::move(sink)) {}
 
 void RecordingHost::present(const Display& display) {
     inner_->present(display);
@@ -45,6 +44,7 @@ double RecordingHost::seconds_since_midnight() {
 }
 
 void RecordingHost::leave_final_screen(const Display& display) {
+    sink_->finished();
     inner_->leave_final_screen(display);
 }
 
@@ -60,9 +60,7 @@ void RecordingHost::pass_on(RecordedEvent::Kind kind, Clock::time_point start,
 }
 
 void RecordingHost::write(const RecordedEvent& event) {
-    *out_ << format_event(event) << std::flush;
-    if (!*out_)
-        throw Shutdown::reporting(status_cannot_write, "cannot write the recording to " + name_);
+    sink_->write(format_event(event));
 }
 
 }  // namespace vorn::host

@@ -2,24 +2,19 @@
 
 #include <chrono>
 #include <memory>
-#include <ostream>
-#include <string>
 
 #include "host/host.h"
+#include "host/recording/record_sink.h"
 #include "host/recording/recording.h"
 
 namespace vorn::host {
 
 // Wraps any host and writes, as the game goes, every key it is given with its time from the
-// start of the wait it came in, and every reading of the clock, to `out` in the recording format.
-// Each event is flushed as it happens, so a run that ends abruptly leaves its recording whole up
-// to that point. A write that fails ends the run with Shutdown(status_cannot_write).
+// start of the wait it came in, and every reading of the clock, to `sink` in the recording
+// format, each event as it happens. The sink is told when the game comes to its own end.
 class RecordingHost : public Host {
   public:
-    static constexpr int status_cannot_write = 4;
-
-    // `name` names `out` in the report of a failed write.
-    RecordingHost(std::unique_ptr<Host> inner, std::unique_ptr<std::ostream> out, std::string name);
+    RecordingHost(std::unique_ptr<Host> inner, std::unique_ptr<RecordSink> sink);
 
     void present(const Display& display) override;
     void wait_for_key(const Display& display, console::KeyQueue& keys) override;
@@ -40,8 +35,7 @@ class RecordingHost : public Host {
     void write(const RecordedEvent& event);
 
     std::unique_ptr<Host> inner_;
-    std::unique_ptr<std::ostream> out_;
-    std::string name_;
+    std::unique_ptr<RecordSink> sink_;
 };
 
 }  // namespace vorn::host

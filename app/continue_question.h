@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/scene_id.h"
+#include "host/host.h"
+#include "host/plain/plain_io.h"
+
+namespace vorn::app {
+
+// The offer to go on with a kept game: when it was left (`written`, told from `now` in local
+// time), where, and the question, as one line without its end.
+std::string continue_question(std::time_t written, std::time_t now, game::Place place);
+
+// What a key says to the question: go on (Enter, "y", "Y"), a new game ("n", "N"), or nothing.
+std::optional<bool> continue_answer(std::uint8_t key);
+
+// Asks on a screen of its own, before the game's first screen, and waits for a key that answers.
+bool ask_on_screen(host::Host& host, std::string_view question);
+
+// Asks as a line, and again after a line that does not answer: the first character of a line is
+// its key, and an empty line is Enter. The end of input ends the run as it would in the game.
+bool ask_in_lines(host::PlainIo& io, std::string_view question);
+
+}  // namespace vorn::app

@@ -1,0 +1,35 @@
+#include "app/record_survey.h"
+
+#include <memory>
+
+#include "base/fatal_error.h"
+#include "game/game.h"
+#include "game/scene_runner.h"
+#include "host/headless/headless_host.h"
+#include "host/recording/replay_host.h"
+
+namespace vorn::app {
+
+std::optional<game::Place> survey_record(const host::Recording& recording) {
+    auto headless = std::make_unique<host::HeadlessHost>();
+    host::HeadlessHost& after = *headless;
+    after.set_recording(false);
+    host::ReplayHost replay(std::move(headless), recording, host::ReplayHost::Pace::unseen);
+    game::Game game(replay);
+    const auto tick = [&game] { game.music.generator().tick(); };
+    replay.unseen_time().set_sound_tick(tick);
+    after.set_sound_tick(tick);
+    // The title stands before every scene, and the program's start after it.
+    game::Place place = game::Place::start;
+    try {
+        game::run_game(game, [&place](const game::Next& next) { place = game::place_of(next.scene); });
+    } catch (const host::Shutdown& shutdown) {
+        if (shutdown.status() == host::HeadlessHost::script_ended_status) return place;
+        throw host::RecordingError(shutdown.report());
+    } catch (const FatalError& error) {
+        throw host::RecordingError(recording.name + ": " + error.report());
+    }
+    return std::nullopt;
+}
+
+}  // namespace vorn::app
