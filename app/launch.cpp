@@ -9,9 +9,9 @@
 
 #include "app/program.h"
 #include "host/audio/open_sound.h"
-#include "host/audio/silent_ticker.h"
 #include "host/recording/recording_host.h"
 #include "host/recording/replay_host.h"
+#include "host/ticker/silent_ticker.h"
 
 namespace vorn::app {
 

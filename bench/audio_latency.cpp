@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "host/audio/audio_output.h"
-#include "host/audio/silent_ticker.h"
+#include "host/ticker/silent_ticker.h"
 
 namespace {
 

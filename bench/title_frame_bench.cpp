@@ -14,10 +14,10 @@
 #include "game/game.h"
 #include "game/scenes/scenes.h"
 #include "host/headless/headless_host.h"
-#include "host/terminal/color_map.h"
 #include "host/terminal/graphics_paint.h"
-#include "host/terminal/graphics_view.h"
-#include "host/terminal/pixel_presenter.h"
+#include "host/terminal_cells/color_map.h"
+#include "host/terminal_cells/graphics_view.h"
+#include "host/terminal_pixels/pixel_presenter.h"
 
 namespace {
 

@@ -5,6 +5,8 @@
 function(vorn_publish target)
     cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "FOLDERS;FILES")
     set(root ${CMAKE_BINARY_DIR}/include/${target})
+    # Links left by an earlier configure would publish what the library no longer holds.
+    file(REMOVE_RECURSE ${root})
     foreach(path IN LISTS ARG_FOLDERS ARG_FILES)
         get_filename_component(parent ${root}/${path} DIRECTORY)
         file(MAKE_DIRECTORY ${parent})

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "host/terminal/pixel_presenter.h"
+#include "host/terminal_pixels/pixel_presenter.h"
 #include "tests/terminal_images.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <map>
 #include <utility>
 
-#include "host/terminal/cell_look.h"
-#include "host/terminal/graphics_view.h"
+#include "host/terminal_cells/cell_look.h"
+#include "host/terminal_cells/graphics_view.h"
 #include "picture_helpers.h"
 #include "title_pictures.h"
 

@@ -6,9 +6,9 @@
 
 #include "host/host.h"
 #include "host/pc_palette.h"
-#include "host/terminal/kitty_image.h"
-#include "host/terminal/pixel_image.h"
-#include "host/terminal/sixel.h"
+#include "host/terminal_pixels/kitty_image.h"
+#include "host/terminal_pixels/pixel_image.h"
+#include "host/terminal_pixels/sixel.h"
 #include "terminal_images.h"
 #include "title_pictures.h"
 

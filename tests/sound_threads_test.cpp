@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/audio/silent_ticker.h"
+#include "host/ticker/silent_ticker.h"
 #include "sound/music_player.h"
 #include "tests/thread_host.h"
 

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <thread>
 
-#include "host/audio/clock_ticks.h"
 #include "host/host.h"
 #include "host/sound_output.h"
+#include "host/ticker/clock_ticks.h"
 #include "sound/sound_renderer.h"
 #include "sound/tone_generator.h"
 

@@ -1,5 +1,5 @@
 #include "host/audio/open_sound.h"
-#include "host/audio/silent_ticker.h"
+#include "host/ticker/silent_ticker.h"
 
 namespace vorn::host {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "console/text_cell.h"
-#include "host/terminal/locale_glyphs.h"
+#include "host/terminal_cells/locale_glyphs.h"
 
 namespace vorn::console {
 class TextScreen;

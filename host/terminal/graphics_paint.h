@@ -6,9 +6,9 @@
 
 #include <functional>
 
-#include "host/terminal/cell_look.h"
-#include "host/terminal/graphics_view.h"
-#include "host/terminal/locale_glyphs.h"
+#include "host/terminal_cells/cell_look.h"
+#include "host/terminal_cells/graphics_view.h"
+#include "host/terminal_cells/locale_glyphs.h"
 
 namespace vorn::host {
 

@@ -26,16 +26,16 @@
 #include "host/ending_signals.h"
 #include "host/local_time.h"
 #include "host/signal_pipe.h"
-#include "host/terminal/color_map.h"
 #include "host/terminal/final_screen.h"
 #include "host/terminal/graphics_paint.h"
 #include "host/terminal/held_stderr.h"
 #include "host/terminal/key_decoder.h"
-#include "host/terminal/locale_glyphs.h"
 #include "host/terminal/signals.h"
 #include "host/terminal/terminal_image.h"
 #include "host/terminal/terminal_output.h"
 #include "host/terminal/terminal_query.h"
+#include "host/terminal_cells/color_map.h"
+#include "host/terminal_cells/locale_glyphs.h"
 #include "pictures/graphics_screen.h"
 
 namespace vorn::host {

@@ -3,7 +3,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "host/terminal/kitty_image.h"
+#include "host/terminal_pixels/kitty_image.h"
 
 namespace vorn::host {
 

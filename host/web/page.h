@@ -3,11 +3,23 @@
 #include <cstdint>
 #include <span>
 
+#include "console/key_queue.h"
 #include "host/frame/placement.h"
 
 // The page around the game: its canvas, its keys, its clock and its audio worklet. Each call goes
-// to the page's script (page.js), which the page hands the module as `vornPage`.
+// to the page's script (page/main.js), which hands the module the page as `vornPage`.
 namespace vorn::host::page {
+
+// How a key travels between the page and the module: one number, code | scan << 8.
+constexpr int packed(console::Key key) {
+    return key.code | key.scan << 8;
+}
+constexpr console::Key unpacked(int key) {
+    return console::Key{static_cast<std::uint8_t>(key & 0xFF),
+                        static_cast<std::uint8_t>((key >> 8) & 0xFF)};
+}
+// No key: none is left to take, or a key event that types a character.
+constexpr int no_key = -1;
 
 // The canvas's size in device pixels.
 int output_width();
@@ -21,7 +33,7 @@ bool take_resized();
 // Suspends the game until a key, a resize, a report of the audio worklet or a wake arrives, or
 // `timeout_ms` passes (never, when negative).
 void wait(double timeout_ms);
-// The next key the page has taken from the keyboard: code | scan << 8, or -1 when none is left.
+// The next key the page has taken from the keyboard, packed, or no_key when none is left.
 int take_key();
 // Ends the page's run: `status` is the program's exit status.
 void finished(int status);

@@ -5,13 +5,19 @@
 #include <cstring>
 #include <string_view>
 
+#include "console/key_queue.h"
 #include "host/cp437.h"
+#include "host/pc_keys.h"
+#include "host/web/page.h"
 #include "host/web/web_keys.h"
 
 namespace {
 
-constexpr int press_none = -1;
-constexpr int press_fullscreen = -2;
+using vorn::host::page::no_key;
+using vorn::host::page::packed;
+
+// A key event that switches full screen rather than reaching the game.
+constexpr int fullscreen_press = -2;
 
 // The page writes a key event's `key` value here, NUL-terminated, before it calls vorn_press.
 char key_name[32];
@@ -20,19 +26,41 @@ char key_name[32];
 
 extern "C" {
 
+EMSCRIPTEN_KEEPALIVE int vorn_no_key() {
+    return no_key;
+}
+
+EMSCRIPTEN_KEEPALIVE int vorn_fullscreen_press() {
+    return fullscreen_press;
+}
+
+// The keys a line break and a deletion in the answer field give.
+EMSCRIPTEN_KEEPALIVE int vorn_enter_key() {
+    return packed(vorn::host::pc_keys::enter);
+}
+
+EMSCRIPTEN_KEEPALIVE int vorn_backspace_key() {
+    return packed(vorn::host::pc_keys::backspace);
+}
+
+// The page holds at most as many keys as the game's key queue.
+EMSCRIPTEN_KEEPALIVE int vorn_keys_held() {
+    return static_cast<int>(vorn::console::KeyQueue::capacity);
+}
+
 EMSCRIPTEN_KEEPALIVE char* vorn_key_name() {
     return key_name;
 }
 
-// The key the named key in vorn_key_name() gives: code | scan << 8; -1 for none (a key that
-// types a character, which comes through the input field), -2 for the full-screen switch.
+// The key the named key in vorn_key_name() gives, packed; vorn_no_key() for a key that types a
+// character (which comes through the answer field), vorn_fullscreen_press() for the switch.
 EMSCRIPTEN_KEEPALIVE int vorn_press(int alt, int shift) {
     key_name[sizeof key_name - 1] = '\0';
     const auto named = vorn::host::named_key(std::string_view(key_name, std::strlen(key_name)));
-    if (!named) return press_none;
+    if (!named) return no_key;
     const vorn::host::Press press = vorn::host::interpret_press(*named, alt != 0, shift != 0);
-    if (press.action == vorn::host::Press::Action::toggle_fullscreen) return press_fullscreen;
-    return press.key.code | press.key.scan << 8;
+    if (press.action == vorn::host::Press::Action::toggle_fullscreen) return fullscreen_press;
+    return packed(press.key);
 }
 
 // The PC character code of a typed character, or -1 where the PC character set has none.

@@ -15,9 +15,8 @@ namespace {
 constexpr int max_enlarged = 8192;
 
 void take_keys(console::KeyQueue& keys) {
-    for (int key = page::take_key(); key >= 0; key = page::take_key())
-        keys.push(console::Key{static_cast<std::uint8_t>(key & 0xFF),
-                               static_cast<std::uint8_t>((key >> 8) & 0xFF)});
+    for (int key = page::take_key(); key != page::no_key; key = page::take_key())
+        keys.push(page::unpacked(key));
 }
 
 }  // namespace

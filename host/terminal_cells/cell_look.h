@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "host/terminal/graphics_view.h"
+#include "host/terminal_cells/graphics_view.h"
 
 namespace vorn::host {
 

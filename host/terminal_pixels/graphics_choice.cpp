@@ -1,4 +1,4 @@
-#include "host/terminal/graphics_choice.h"
+#include "host/terminal_pixels/graphics_choice.h"
 
 #include <string>
 

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "host/terminal/graphics_choice.h"
-#include "host/terminal/pixel_image.h"
+#include "host/terminal_pixels/graphics_choice.h"
+#include "host/terminal_pixels/pixel_image.h"
 #include "pictures/picture.h"
 
 namespace vorn::host {

@@ -1,4 +1,4 @@
-#include "host/terminal/sixel.h"
+#include "host/terminal_pixels/sixel.h"
 
 #include <array>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "host/terminal/pixel_image.h"
+#include "host/terminal_pixels/pixel_image.h"
 
 #include <algorithm>
 #include <array>

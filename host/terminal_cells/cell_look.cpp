@@ -1,4 +1,4 @@
-#include "host/terminal/cell_look.h"
+#include "host/terminal_cells/cell_look.h"
 
 namespace vorn::host {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "host/terminal/pixel_image.h"
+#include "host/terminal_pixels/pixel_image.h"
 
 namespace vorn::host {
 

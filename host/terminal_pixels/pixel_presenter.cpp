@@ -1,9 +1,9 @@
-#include "host/terminal/pixel_presenter.h"
+#include "host/terminal_pixels/pixel_presenter.h"
 
 #include <algorithm>
 
-#include "host/terminal/kitty_image.h"
-#include "host/terminal/sixel.h"
+#include "host/terminal_pixels/kitty_image.h"
+#include "host/terminal_pixels/sixel.h"
 
 namespace vorn::host {
 

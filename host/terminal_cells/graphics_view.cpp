@@ -1,4 +1,4 @@
-#include "host/terminal/graphics_view.h"
+#include "host/terminal_cells/graphics_view.h"
 
 #include <algorithm>
 #include <array>

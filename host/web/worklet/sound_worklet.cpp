@@ -1,5 +1,5 @@
-// The audio worklet's renderer: changes of pitch stamped with their ticks in, samples out. The
-// worklet calls these from its own thread, one call at a time.
+// The sound worklet's renderer: changes of pitch stamped with their ticks in, samples out. Its
+// script (sound_worklet.js) calls these from the audio thread, one call at a time.
 #include <optional>
 #include <span>
 

@@ -1,4 +1,4 @@
-#include "host/terminal/kitty_image.h"
+#include "host/terminal_pixels/kitty_image.h"
 
 #include <zlib.h>
 

@@ -1,10 +1,10 @@
-// Renders the game's square wave on the audio thread. The page sends the changes of pitch that
-// the game's ticks make, each stamped with its tick; the renderer (vorn-sound.wasm, whose bytes
-// the page passes in) plays them at the exact sample of their tick, and the worklet reports back
-// how far it has rendered.
+// The sound worklet: renders the game's square wave on the audio thread. The page sends the
+// changes of pitch that the game's ticks make, each stamped with its tick; the renderer
+// (sound_worklet.cpp, whose bytes the page passes in) plays them at the exact sample of their
+// tick, and the worklet reports back how far it has rendered.
 'use strict';
 
-class VornSound extends AudioWorkletProcessor {
+class SoundWorklet extends AudioWorkletProcessor {
   constructor(options) {
     super();
     const module = new WebAssembly.Module(options.processorOptions.bytes);
@@ -52,4 +52,4 @@ class VornSound extends AudioWorkletProcessor {
   }
 }
 
-registerProcessor('vorn-sound', VornSound);
+registerProcessor('sound_worklet', SoundWorklet);

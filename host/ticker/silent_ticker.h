@@ -1,8 +1,8 @@
 #pragma once
 
-#include "host/audio/clock_ticks.h"
 #include "host/host.h"
 #include "host/sound_output.h"
+#include "host/ticker/clock_ticks.h"
 #include "sound/tone_generator.h"
 
 namespace vorn::host {

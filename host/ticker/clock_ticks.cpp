@@ -1,4 +1,4 @@
-#include "host/audio/clock_ticks.h"
+#include "host/ticker/clock_ticks.h"
 
 #include <algorithm>
 

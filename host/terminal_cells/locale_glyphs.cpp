@@ -1,4 +1,4 @@
-#include "host/terminal/locale_glyphs.h"
+#include "host/terminal_cells/locale_glyphs.h"
 
 #include <langinfo.h>
 

@@ -1,4 +1,4 @@
-#include "host/audio/silent_ticker.h"
+#include "host/ticker/silent_ticker.h"
 
 namespace vorn::host {
 

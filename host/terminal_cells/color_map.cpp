@@ -1,4 +1,4 @@
-#include "host/terminal/color_map.h"
+#include "host/terminal_cells/color_map.h"
 
 #include <limits>
 

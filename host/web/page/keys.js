@@ -1,0 +1,172 @@
+// The keys the game reads: typed text, pasted text and the on-screen keyboard through the answer
+// field, which keeps the focus, and the keys that type no character from the keyboard's events.
+// Each becomes the PC key the game's module says it is; the page holds them, in order, until the
+// game takes them.
+import { toggleFullscreen } from './fullscreen.js';
+import { wake } from './waits.js';
+
+const field = document.getElementById('keys');
+// The field keeps this one character, selected: an on-screen keyboard always has something
+// to delete and sends Backspace, and with no caret nothing blinks while the player thinks.
+const sentinel = ' ';
+
+const held = [];
+let game = null;
+let key = {};
+let mode = 'playing';
+let onAgain = null;
+
+// Takes the key codes from the game's module; until then, nothing typed reaches the game.
+export function connectKeys(module) {
+  key = {
+    none: module._vorn_no_key(),
+    fullscreen: module._vorn_fullscreen_press(),
+    enter: module._vorn_enter_key(),
+    backspace: module._vorn_backspace_key(),
+    bound: module._vorn_keys_held(),
+  };
+  game = module;
+}
+
+// The next key held, or the module's "no key".
+export function takeKey() {
+  return held.length > 0 ? held.shift() : key.none;
+}
+
+// From now on Enter only calls `again`.
+export function offerAgainKeys(again) {
+  mode = 'again';
+  onAgain = again;
+}
+
+export function stopKeys() {
+  mode = 'finished';
+}
+
+export function focusField() {
+  field.focus({ preventScroll: true });
+}
+
+// Bounded as the game's own key queue is, so that a flood of pasted text cannot grow memory
+// without end; keys beyond the bound are dropped. False when full.
+function hold(code) {
+  if (!game || held.length >= key.bound) return false;
+  held.push(code);
+  wake();
+  return true;
+}
+
+function typeText(text) {
+  if (!game) return;
+  const lines = text.split(/\r\n|\r|\n/);
+  for (let i = 0; i < lines.length; ++i) {
+    if (i > 0 && !hold(key.enter)) return;
+    for (const character of lines[i]) {
+      const code = game._vorn_char(character.codePointAt(0));
+      if (code >= 0 && !hold(code)) return;
+    }
+  }
+}
+
+// The key that a keyboard event's named key gives, asked of the module.
+function pressOf(event) {
+  const name = event.key;
+  if (!game || !name || name.length < 2 || name.length > 31 || !/^[\x21-\x7e]+$/.test(name)) return null;
+  const at = game._vorn_key_name();
+  for (let i = 0; i < name.length; ++i) game.HEAPU8[at + i] = name.charCodeAt(i);
+  game.HEAPU8[at + name.length] = 0;
+  return game._vorn_press(event.altKey ? 1 : 0, event.shiftKey ? 1 : 0);
+}
+
+function resetField() {
+  if (field.value !== sentinel) field.value = sentinel;
+  field.setSelectionRange(0, sentinel.length);
+}
+
+function onKeyDown(event) {
+  if (event.isComposing || event.keyCode === 229) return;
+  if (mode === 'again') {
+    if (event.key === 'Enter') {
+      event.preventDefault();
+      onAgain();
+    }
+    return;
+  }
+  if (mode === 'finished') return;
+  const press = pressOf(event);
+  if (press === key.fullscreen) {
+    event.preventDefault();
+    if (!event.repeat) toggleFullscreen();
+    return;
+  }
+  if (press !== null && press !== key.none) {
+    // The function keys reach the game and keep their meaning to the browser.
+    if (!/^F\d+$/.test(event.key)) event.preventDefault();
+    hold(press);
+    return;
+  }
+  // Typed characters arrive through the field; while it has lost the focus, from here.
+  const typed = [...event.key].length === 1 && !event.ctrlKey && !event.metaKey;
+  if (typed && document.activeElement !== field) {
+    event.preventDefault();
+    typeText(event.key);
+  }
+}
+
+function onBeforeInput(event) {
+  if (event.isComposing || event.inputType === 'insertCompositionText') return;
+  if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') {
+    hold(key.enter);
+  } else if (event.inputType === 'deleteContentBackward') {
+    hold(key.backspace);
+  } else if (event.data) {
+    typeText(event.data);
+  } else if (event.dataTransfer) {
+    typeText(event.dataTransfer.getData('text/plain'));
+  } else {
+    return;
+  }
+  event.preventDefault();
+}
+
+// Whatever reached the field all the same (a browser without beforeinput, a finished
+// composition) is typed, and the field is emptied again.
+function typeField() {
+  const value = field.value;
+  typeText(value.startsWith(sentinel) ? value.slice(sentinel.length) : value);
+  resetField();
+}
+
+// `onKey` runs at every key before it is read, as the audio context's first chance to start.
+export function startKeys(onKey) {
+  addEventListener('keydown', (event) => {
+    onKey();
+    onKeyDown(event);
+  }, true);
+  field.addEventListener('beforeinput', onBeforeInput);
+  field.addEventListener('input', (event) => {
+    if (event.isComposing) return;
+    if (field.value.length === 0) {
+      hold(key.backspace);
+      resetField();
+    } else {
+      typeField();
+    }
+  });
+  // A composition (a dead key, an input method) ends with its text in the field.
+  field.addEventListener('compositionend', typeField);
+  // A tap or a click may leave a caret in the field; the sentinel is selected again.
+  document.addEventListener('selectionchange', () => {
+    if (document.activeElement === field && field.selectionStart === field.selectionEnd) resetField();
+  });
+  field.addEventListener('focus', resetField);
+  field.addEventListener('paste', (event) => {
+    event.preventDefault();
+    typeText(event.clipboardData ? event.clipboardData.getData('text/plain') : '');
+  });
+  field.addEventListener('blur', () => {
+    if (mode !== 'finished') setTimeout(focusField, 0);
+  });
+  resetField();
+  focusField();
+}

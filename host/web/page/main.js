@@ -1,0 +1,65 @@
+// The page around the game: what the game's module reaches as `vornPage` (the canvas it draws
+// on, the keys it reads, the waits it suspends in and the audio worklet its sound plays
+// through), and the page's start.
+import { audio, fetchWorklet, unlockAudio } from './audio.js';
+import { outputHeight, outputWidth, show, takeResized, watchSize, canvas } from './canvas.js';
+import { connectKeys, focusField, offerAgainKeys, startKeys, stopKeys, takeKey } from './keys.js';
+import { loadGame } from './loading.js';
+import { offerAgain, showMessage, showOverlay, startPanels } from './panels.js';
+import { wait, wake } from './waits.js';
+
+const errors = [];
+let againAsked = false;
+
+function askAgain() {
+  againAsked = true;
+  wake();
+}
+
+const vornPage = {
+  audio,
+  outputWidth,
+  outputHeight,
+  show,
+  takeResized,
+  wait,
+  takeKey,
+  offerAgain() {
+    offerAgainKeys(askAgain);
+    offerAgain(askAgain);
+  },
+  againAsked: () => againAsked,
+  finished(status) {
+    stopKeys();
+    if (status === 0) {
+      location.reload();
+      return;
+    }
+    showMessage(errors.length > 0 ? errors[errors.length - 1] : 'The game stopped (status ' + status + ').', true);
+  },
+};
+
+watchSize();
+fetchWorklet();
+for (const kind of ['pointerdown', 'mousemove', 'touchstart']) {
+  addEventListener(kind, (event) => {
+    if (kind !== 'mousemove') unlockAudio();
+    showOverlay();
+    if (kind === 'pointerdown' && event.target === canvas) focusField();
+  }, { passive: true });
+}
+
+if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+  showMessage('This game needs WebAssembly, which this browser does not offer.', false);
+} else {
+  startKeys(unlockAudio);
+  startPanels(focusField);
+  const config = {
+    vornPage,
+    // Before the game's first step, which may already ask for a key.
+    onRuntimeInitialized: () => connectKeys(config),
+    print: (text) => console.log(text),
+    printErr: (text) => errors.push(text),
+  };
+  loadGame(config, (text) => showMessage(text, true));
+}
