@@ -72,6 +72,12 @@ std::optional<KeptGame> KeptGame::open(const fs::path& folder) {
 KeptGame::KeptGame(KeptGame&& other) noexcept
     : record_(std::move(other.record_)), lock_(std::exchange(other.lock_, -1)) {}
 
+KeptGame& KeptGame::operator=(KeptGame&& other) noexcept {
+    std::swap(record_, other.record_);
+    std::swap(lock_, other.lock_);
+    return *this;
+}
+
 KeptGame::~KeptGame() {
     if (lock_ >= 0) close(lock_);
 }

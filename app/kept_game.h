@@ -20,7 +20,7 @@ class KeptGame {
     static std::optional<KeptGame> open(const std::filesystem::path& folder);
 
     KeptGame(KeptGame&& other) noexcept;
-    KeptGame& operator=(KeptGame&&) = delete;
+    KeptGame& operator=(KeptGame&& other) noexcept;
     ~KeptGame();
 
     // The record that an earlier run left, up to the end of its last whole line, and when it

@@ -10,8 +10,10 @@
 #include <optional>
 
 #include "app/command_line.h"
+#include "app/continue_question.h"
 #include "app/launch.h"
 #include "host/local_time.h"
+#include "host/one_key.h"
 #include "host/plain/plain_host.h"
 #include "host/plain/standard_streams.h"
 #include "host/terminal/terminal_host.h"
@@ -47,21 +49,35 @@ int main(int argc, char* argv[]) {
             options.plain = true;
         }
     }
-    if (options.fast && !options.plain) {
-        std::fprintf(stderr, "vorn: --fast works only in plain mode (--plain)\n%s",
-                     app::usage_hint(app::Frontend::terminal).c_str());
-        return app::status_usage;
-    }
-    return app::launch("vorn", options, [&options] {
+    // In plain mode the question and the game share the standard streams.
+    std::unique_ptr<host::StandardStreams> streams;
+    const auto open_streams = [&streams] {
+        if (!streams) streams = std::make_unique<host::StandardStreams>();
+        return std::move(streams);
+    };
+    app::Program program{"vorn", app::Frontend::terminal, {}, {}, true};
+    // Keys from a pipe or a file are a script's, and keep nothing.
+    program.person_plays = !options.plain || isatty(STDIN_FILENO) == 1;
+    program.ask = [&](const std::string& question) {
+        if (options.plain) {
+            streams = open_streams();
+            return app::ask_in_lines(*streams, question);
+        }
+        const std::uint8_t key = host::ask_one_key(question, [](std::uint8_t byte) {
+            return app::continue_answer(byte == '\n' ? console::keys::enter : byte).has_value();
+        });
+        return *app::continue_answer(key == '\n' ? console::keys::enter : key);
+    };
+    program.open_base = [&] {
         if (!options.plain) return app::BaseHost{std::make_unique<host::TerminalHost>(), nullptr};
         host::PlainSettings settings;
         settings.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
         settings.echo_lines = isatty(STDIN_FILENO) == 0;
         settings.virtual_time = options.fast;
         settings.clock_start = host::local_seconds_since_midnight();
-        auto plain =
-            std::make_unique<host::PlainHost>(std::make_unique<host::StandardStreams>(), settings);
+        auto plain = std::make_unique<host::PlainHost>(open_streams(), settings);
         host::VirtualTime* virtual_time = plain->virtual_time();
         return app::BaseHost{std::move(plain), virtual_time};
-    });
+    };
+    return app::launch(options, program);
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/command_line.h"
+#include "app/continue_question.h"
 #include "app/launch.h"
 #include "app/window_test_hooks.h"
 #include "host/window/window_host.h"
@@ -16,8 +17,17 @@ int main(int argc, char* argv[]) {
         std::fputs(command_line.err.c_str(), stderr);
         return command_line.status;
     }
-    return app::launch("vorn-window", *command_line.options, [] {
-        return app::BaseHost{app::with_window_test_hooks(std::make_unique<host::WindowHost>()),
-                             nullptr};
-    });
+    // The question about a kept game is asked in the window, which the game then plays in.
+    std::unique_ptr<host::Host> window;
+    const auto open_window = [&window] {
+        if (!window) window = app::with_window_test_hooks(std::make_unique<host::WindowHost>());
+        return std::move(window);
+    };
+    app::Program program{"vorn-window", app::Frontend::window, {}, {}, true};
+    program.ask = [&](const std::string& question) {
+        window = open_window();
+        return app::ask_on_screen(*window, question);
+    };
+    program.open_base = [&] { return app::BaseHost{open_window(), nullptr}; };
+    return app::launch(*command_line.options, program);
 }

@@ -36,6 +36,15 @@ TEST(CommandLine, ReadsEveryOption) {
     const CommandLine none = parse({}, Frontend::window);
     ASSERT_TRUE(none.options);
     EXPECT_FALSE(none.options->mute || none.options->plain || none.options->record);
+    EXPECT_TRUE(none.options->save);
+    EXPECT_EQ(none.options->kept, KeptChoice::ask);
+    // Of --continue and --new the last one counts.
+    const CommandLine kept = parse({"--no-save", "--new", "--continue", "--fast"}, Frontend::window);
+    ASSERT_TRUE(kept.options);
+    EXPECT_FALSE(kept.options->save);
+    EXPECT_EQ(kept.options->kept, KeptChoice::go_on);
+    EXPECT_TRUE(kept.options->fast);
+    EXPECT_EQ(parse({"--continue", "--new"}, Frontend::terminal).options->kept, KeptChoice::afresh);
 }
 
 TEST(CommandLine, HelpAndVersionAnswerAndEnd) {
@@ -66,7 +75,6 @@ TEST(CommandLine, AnythingElseIsAUsageError) {
          Frontend::terminal,
          "vorn: unexpected argument 'game.keys'\nTry 'vorn --help' for more information.\n"},
         {{"--plain"}, Frontend::window, "Try 'vorn-window --help' for more information.\n"},
-        {{"--fast"}, Frontend::window, "Try 'vorn-window --help' for more information.\n"},
     };
     for (const auto& c : cases) {
         const CommandLine line = parse(c.arguments, c.frontend);

@@ -159,7 +159,8 @@ TEST(RecordingHost, RecordsKeysClockReadingsAndKeysTypedAheadAndTheyReplayToTheS
         [&](std::unique_ptr<Host> inner) {
             auto out = std::make_unique<std::ostringstream>();
             text = out.get();
-            return std::make_unique<RecordingHost>(std::move(inner), std::move(out), "x");
+            return std::make_unique<RecordingHost>(
+                std::move(inner), std::make_unique<RecordStream>(std::move(out), "x"));
         },
         script);
     const auto [status, report] = run(*recorded.host, *recorded.headless);
