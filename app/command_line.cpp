@@ -43,9 +43,10 @@ std::string help_text(Frontend frontend) {
         "      --no-save        keep nothing of this game to continue (also VORN_SAVE=0)\n"
         "      --record FILE    write every key and clock reading of the game to FILE\n"
         "      --replay FILE    play the recording FILE back, then go on with the keyboard\n";
-    text += terminal ? "      --fast           with --replay: play it at once, unseen; with --plain:\n"
-                       "                       pauses and tunes take no time\n"
-                     : "      --fast           with --replay: play it at once, unseen\n";
+    text += terminal
+                ? "      --fast           with --replay: play it at once, unseen; with --plain:\n"
+                  "                       pauses and tunes take no time\n"
+                : "      --fast           with --replay: play it at once, unseen\n";
     text +=
         "  -h, --help           show this help and exit\n"
         "      --version        show the version and exit\n";

@@ -10,9 +10,9 @@ namespace vorn::app {
 
 namespace {
 
-constexpr std::array<const char*, 12> months = {"January", "February", "March",     "April",
-                                                "May",     "June",     "July",      "August",
-                                                "September", "October", "November", "December"};
+constexpr std::array<const char*, 12> months = {"January",   "February", "March",    "April",
+                                                "May",       "June",     "July",     "August",
+                                                "September", "October",  "November", "December"};
 
 std::string two_digits(int n) {
     return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10);
@@ -43,7 +43,7 @@ std::string when(std::time_t written, std::time_t now) {
 }  // namespace
 
 std::string continue_question(std::time_t written, std::time_t now, game::Place place) {
-    return "Your game from " + when(written, now) + ", in " + std::string(game::place_name(place)) +
+    return "You left a game " + when(written, now) + ", " + std::string(game::place_name(place)) +
            ". Continue? [Y/n] ";
 }
 

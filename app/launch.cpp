@@ -72,8 +72,9 @@ Keeping keep(const Options& options, const Program& program, const std::string* 
             recording = host::parse_recording(left->text, kept.record().string());
             if (has_keys(*recording)) place = survey_record(*recording);
         } catch (const host::RecordingError& error) {
-            report(program.name, std::string(error.what()) + "; the game kept there does not fit "
-                                 "this game and is set aside as game.keys.bad");
+            report(program.name, std::string(error.what()) +
+                                     "; the game kept there does not fit "
+                                     "this game and is set aside as game.keys.bad");
             kept.set_aside();
         }
     }
@@ -169,8 +170,8 @@ int launch(const Options& options, const Program& program) {
             made = std::make_unique<host::RecordingHost>(std::move(made), std::move(keeping.sink));
         if (replay) {
             const auto pace = replay_unseen || continuing ? host::ReplayHost::Pace::unseen
-                              : virtual_time != nullptr ? host::ReplayHost::Pace::at_once
-                                                        : host::ReplayHost::Pace::recorded;
+                              : virtual_time != nullptr   ? host::ReplayHost::Pace::at_once
+                                                          : host::ReplayHost::Pace::recorded;
             auto replaying =
                 std::make_unique<host::ReplayHost>(std::move(made), std::move(*replay), pace);
             if (pace == host::ReplayHost::Pace::unseen) unseen = replaying.get();
@@ -190,7 +191,8 @@ int launch(const Options& options, const Program& program) {
             virtual_time->set_sound_tick(tick);
             return nullptr;
         }
-        const auto open_live = [&options, &generator, &host]() -> std::unique_ptr<host::SoundOutput> {
+        const auto open_live = [&options, &generator,
+                                &host]() -> std::unique_ptr<host::SoundOutput> {
             if (options.mute) return std::make_unique<host::SilentTicker>(generator, host);
             return host::open_sound_output(generator, host);
         };

@@ -22,7 +22,8 @@ std::optional<game::Place> survey_record(const host::Recording& recording) {
     // The title stands before every scene, and the program's start after it.
     game::Place place = game::Place::start;
     try {
-        game::run_game(game, [&place](const game::Next& next) { place = game::place_of(next.scene); });
+        game::run_game(game,
+                       [&place](const game::Next& next) { place = game::place_of(next.scene); });
     } catch (const host::Shutdown& shutdown) {
         if (shutdown.status() == host::HeadlessHost::script_ended_status) return place;
         throw host::RecordingError(shutdown.report());

@@ -25,17 +25,17 @@ Place place_of(SceneId scene) {
 std::string_view place_name(Place place) {
     switch (place) {
         case Place::start:
-            return "the start";
+            return "at the start";
         case Place::desert:
-            return "the desert";
+            return "in the desert";
         case Place::arena:
-            return "the arena";
+            return "in the arena";
         case Place::mountain:
-            return "the mountain";
+            return "in the mountain";
         case Place::castle:
-            return "the castle";
+            return "in the castle";
         case Place::hut:
-            return "the hut";
+            return "in the hut";
     }
     return {};
 }

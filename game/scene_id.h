@@ -100,7 +100,7 @@ std::string_view scene_name(SceneId scene);
 enum class Place : std::uint8_t { start, desert, arena, mountain, castle, hut };
 
 Place place_of(SceneId scene);
-// The place as it follows "in" or "at": "the desert", "the start".
+// Where a place is, as a sentence says it: "in the desert", "at the start".
 std::string_view place_name(Place place);
 
 }  // namespace vorn::game

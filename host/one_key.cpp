@@ -30,7 +30,8 @@ void write_all(std::string_view text) {
 class KeysOneByOne {
   public:
     KeysOneByOne() {
-        if (tcgetattr(STDIN_FILENO, &saved_) != 0) throw StartError::from_errno("cannot read the terminal's modes");
+        if (tcgetattr(STDIN_FILENO, &saved_) != 0)
+            throw StartError::from_errno("cannot read the terminal's modes");
         termios modes = saved_;
         modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
         modes.c_cc[VMIN] = 1;

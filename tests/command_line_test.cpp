@@ -39,7 +39,8 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_TRUE(none.options->save);
     EXPECT_EQ(none.options->kept, KeptChoice::ask);
     // Of --continue and --new the last one counts.
-    const CommandLine kept = parse({"--no-save", "--new", "--continue", "--fast"}, Frontend::window);
+    const CommandLine kept =
+        parse({"--no-save", "--new", "--continue", "--fast"}, Frontend::window);
     ASSERT_TRUE(kept.options);
     EXPECT_FALSE(kept.options->save);
     EXPECT_EQ(kept.options->kept, KeptChoice::go_on);
