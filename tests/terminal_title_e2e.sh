@@ -9,8 +9,10 @@ export LC_ALL=C.UTF-8
 
 socket="vorn-title-$$"
 tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
-trap 'tmux_ kill-server 2>/dev/null || true' EXIT
-tmux_ new-session -d -x 80 -y 25 "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color $vorn"
+home=$(mktemp -d)
+trap 'tmux_ kill-server 2>/dev/null || true; rm -rf "$home"' EXIT
+tmux_ new-session -d -x 80 -y 25 \
+    "env HOME=$home XDG_STATE_HOME=$home/state LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color $vorn"
 
 # Polls the screen until it matches the extended regular expression $1.
 screen=""

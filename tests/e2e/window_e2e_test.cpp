@@ -32,7 +32,7 @@ using window_testing::shrink;
 
 const std::string to_the_map = "N{Return}|N{Return}|n{Return}";
 
-// One run of the window program in a directory of its own.
+// One run of the window program in a directory of its own, which is its home.
 class WindowRun {
   public:
     // `extra` adds to the environment, or removes a variable given an empty value.
@@ -46,6 +46,8 @@ class WindowRun {
             {"SDL_DISKAUDIOFILE", (dir_ / "audio.raw").string()},
             {"VORN_WINDOW_SCRIPT", script},
             {"VORN_WINDOW_SNAPSHOT", snapshot_path()},
+            {"HOME", dir_.string()},
+            {"XDG_STATE_HOME", (dir_ / "state").string()},
         };
         for (const auto& [name, value] : extra)
             variables[name] = value;
