@@ -9,11 +9,11 @@
 #include <memory>
 #include <optional>
 
-#include "app/command_line.h"
-#include "app/continue_question.h"
-#include "app/launch.h"
-#include "host/local_time.h"
-#include "host/one_key.h"
+#include "app/launch/command_line.h"
+#include "app/keeping/continue_question.h"
+#include "app/launch/launch.h"
+#include "host/common/local_time.h"
+#include "host/common/one_key.h"
 #include "host/plain/plain_host.h"
 #include "host/plain/standard_streams.h"
 #include "host/terminal/terminal_host.h"

@@ -1,7 +1,7 @@
 // The game in a web page.
 #include <memory>
 
-#include "app/program.h"
+#include "app/program/program.h"
 #include "host/web/page.h"
 #include "host/web/web_host.h"
 #include "host/web/web_sound.h"

@@ -2,10 +2,10 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/command_line.h"
-#include "app/continue_question.h"
-#include "app/launch.h"
-#include "app/window_test_hooks.h"
+#include "app/launch/command_line.h"
+#include "app/keeping/continue_question.h"
+#include "app/launch/launch.h"
+#include "app/window_test_hooks/window_test_hooks.h"
 #include "host/window/window_host.h"
 
 int main(int argc, char* argv[]) {

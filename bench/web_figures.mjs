@@ -1,10 +1,9 @@
-// Figures of the web build: transfer size, load time, idle CPU, key latency and the sound's
-// timing, in headless chromium from a local static server.
+// Figures of the web build: transfer size, load time (also over a slow link), idle CPU, key
+// latency and the sound's timing, in headless chromium from a local static server.
 //
 //   make web && cmake --build --preset default --target web_reference
 //   (cd tests/web && npm ci) && node bench/web_figures.mjs
-import { gzipSync } from 'node:zlib';
-import { readdirSync, readFileSync } from 'node:fs';
+import { readdirSync, statSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { launch, serveSite } from '../tests/web/browser.mjs';
 import { installProbes } from '../tests/web/page_probe.mjs';
@@ -17,12 +16,34 @@ const tool = process.env.VORN_WEB_REFERENCE || join(root, 'build/web_reference')
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
+// The site's files and the sizes of their compressed copies, which the site holds beside them.
 function transferSize(requested) {
-  const files = readdirSync(site);
-  let total = 0;
-  for (const file of files) total += gzipSync(readFileSync(join(site, file)), { level: 9 }).length;
+  const files = readdirSync(site).filter((file) => !/\.(gz|br)$/.test(file));
+  const size = (file) => statSync(join(site, file)).size;
+  const sum = (suffix) => files.reduce((total, file) => total + size(file + suffix), 0);
   const unrequested = files.filter((file) => !requested.has(file));
-  return { total, files: files.length, unrequested };
+  return { plain: sum(''), gzip: sum('.gz'), brotli: sum('.br'), files: files.length, unrequested };
+}
+
+// Page load to the first frame at 400 kbit/s with 400 ms round trips, from an empty cache, and
+// the bytes that crossed the link meanwhile.
+async function slowLoad(browser, url) {
+  const page = await newPage(browser);
+  const session = await page.createCDPSession();
+  await session.send('Network.enable');
+  await session.send('Network.setCacheDisabled', { cacheDisabled: true });
+  await session.send('Network.emulateNetworkConditions', {
+    offline: false, latency: 400, downloadThroughput: 400000 / 8, uploadThroughput: 400000 / 8,
+  });
+  let wire = 0;
+  session.on('Network.loadingFinished', (event) => (wire += event.encodedDataLength));
+  await page.goto(url, { waitUntil: 'domcontentloaded' });
+  const shown = await page.evaluate(() => performance.now());
+  await page.waitForFunction(() => window.vornProbe.draws.length > 0, { polling: 20, timeout: 60000 });
+  const frame = await page.evaluate(() => window.vornProbe.draws[0]);
+  const wireAtFrame = wire;
+  await page.close();
+  return { frame, shown, wire: wireAtFrame };
 }
 
 async function newPage(browser) {
@@ -50,6 +71,8 @@ async function main() {
     loads.push(await page.evaluate(() => window.vornProbe.draws[0]));
     await page.close();
   }
+
+  const slow = await slowLoad(browser, url);
 
   // CPU at the first question, once the overlay that the load showed has faded.
   const page = await newPage(browser);
@@ -117,8 +140,11 @@ async function main() {
   server.close();
 
   const size = transferSize(requested);
-  console.log(`transfer size, gzip -9, all ${size.files} files of the site: ${(size.total / 1024).toFixed(1)} KB` +
+  const kb = (bytes) => (bytes / 1024).toFixed(1);
+  console.log(`all ${size.files} files of the site: ${kb(size.plain)} KB, gzip -9 ${kb(size.gzip)} KB, brotli ${kb(size.brotli)} KB` +
     (size.unrequested.length ? ` (not loaded: ${size.unrequested.join(', ')})` : ' (the page loads every one)'));
+  console.log(`at 400 kbit/s and 400 ms round trips: the page says it is loading at ${slow.shown.toFixed(0)} ms, ` +
+    `first title frame at ${slow.frame.toFixed(0)} ms, ${kb(slow.wire)} KB on the wire by then`);
   console.log(`page load to the first title frame, median of 5: ${median(loads).toFixed(0)} ms (${loads.map((v) => v.toFixed(0)).join(', ')})`);
   console.log(`CPU of the page's main thread waiting at a question, 10 s: ${(idleCpu * 100).toFixed(3)} % of a core`);
   console.log(`key event to the canvas drawn at the map, median of 40: ${median(latencies).toFixed(1)} ms (max ${Math.max(...latencies).toFixed(1)} ms)`);

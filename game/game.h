@@ -9,7 +9,7 @@
 #include "console/text_screen.h"
 #include "game/game_state.h"
 #include "game/random_generator.h"
-#include "host/host.h"
+#include "host/interface/host.h"
 #include "pictures/graphics_screen.h"
 #include "sound/music_player.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
+#include "app/launch/command_line.h"
 
 namespace vorn::app {
 namespace {

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/record_survey.h"
-#include "app/transcript.h"
+#include "app/keeping/record_survey.h"
+#include "app/transcript/transcript.h"
 #include "game/game.h"
 #include "game/scene_runner.h"
 #include "host/headless/headless_host.h"

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "app/continue_question.h"
-#include "app/kept_game.h"
-#include "app/launch.h"
+#include "app/keeping/continue_question.h"
+#include "app/keeping/kept_game.h"
+#include "app/launch/launch.h"
 #include "host/plain/plain_host.h"
-#include "host/state_folder.h"
+#include "host/common/state_folder.h"
 #include "memory_plain_io.h"
 
 namespace vorn::app {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "host/cp437.h"
+#include "host/common/cp437.h"
 #include "host/terminal/key_decoder.h"
 #include "host/terminal_cells/color_map.h"
 

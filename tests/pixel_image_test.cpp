@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "host/host.h"
-#include "host/pc_palette.h"
+#include "host/common/pc_palette.h"
+#include "host/interface/host.h"
 #include "host/terminal_pixels/kitty_image.h"
 #include "host/terminal_pixels/pixel_image.h"
 #include "host/terminal_pixels/sixel.h"

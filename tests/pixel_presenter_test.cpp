@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "host/pc_palette.h"
+#include "host/common/pc_palette.h"
 #include "host/terminal_pixels/pixel_presenter.h"
 #include "terminal_images.h"
 #include "title_pictures.h"

@@ -8,7 +8,7 @@
 #include "console/line_input.h"
 #include "game/game.h"
 #include "game/scene_runner.h"
-#include "host/cp437.h"
+#include "host/common/cp437.h"
 #include "host/plain/plain_host.h"
 #include "host/plain/plain_view.h"
 #include "host/recording/replay_host.h"

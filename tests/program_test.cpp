@@ -13,11 +13,11 @@
 #include <string>
 #include <utility>
 
-#include "app/program.h"
+#include "app/program/program.h"
 #include "base/fatal_error.h"
 #include "host/audio/open_sound.h"
+#include "host/common/standard_descriptors.h"
 #include "host/headless/headless_host.h"
-#include "host/standard_descriptors.h"
 
 namespace vorn::app {
 namespace {

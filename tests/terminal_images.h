@@ -16,7 +16,7 @@
 #include <tuple>
 #include <vector>
 
-#include "host/pc_palette.h"
+#include "host/common/pc_palette.h"
 #include "host/terminal_pixels/terminal_answers.h"
 
 namespace vorn::host::test_images {

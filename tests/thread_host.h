@@ -7,7 +7,7 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "host/host.h"
+#include "host/interface/host.h"
 #include "sound/music_player.h"
 
 namespace vorn::sound {

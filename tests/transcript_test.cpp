@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/transcript.h"
+#include "app/transcript/transcript.h"
 
 namespace vorn::app {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "host/web/web_keys.h"
+#include "host/web_keys/web_keys.h"
 
 namespace vorn::host {
 namespace {
@@ -59,6 +59,38 @@ TEST(WebKeys, BrowserKeyNamesGiveTheKeysTheWindowGives) {
     };
     for (const DomCase& c : cases)
         EXPECT_EQ(press_of(c), c.press) << "\"" << c.key << "\"";
+}
+
+TEST(WebKeys, ThePageTakesOnlyTheKeysTheGameReads) {
+    const Press fullscreen{Press::Action::toggle_fullscreen, {}};
+    const Press browsers{};
+    struct Case {
+        NamedKey key;
+        DomModifiers held;
+        Press press;
+    };
+    const std::vector<Case> cases = {
+        {NamedKey::left, {}, key(0, 75)},
+        {NamedKey::escape, {}, key(27, 1)},
+        {NamedKey::backspace, {}, key(8, 14)},
+        {NamedKey::enter, {}, key(13, 28)},
+        {NamedKey::enter, {.shift = true}, key(13, 28)},
+        {NamedKey::f5, {}, key(0, 63)},
+        {NamedKey::enter, {.alt = true}, fullscreen},
+        {NamedKey::f11, {}, fullscreen},
+        {NamedKey::left, {.alt = true}, browsers},
+        {NamedKey::right, {.alt = true}, browsers},
+        {NamedKey::left, {.meta = true}, browsers},
+        {NamedKey::backspace, {.ctrl = true}, browsers},
+        {NamedKey::enter, {.ctrl = true}, browsers},
+        {NamedKey::f5, {.ctrl = true}, browsers},
+        {NamedKey::tab, {}, browsers},
+        {NamedKey::tab, {.shift = true}, browsers},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(page_press(c.key, c.held), c.press)
+            << static_cast<int>(c.key) << " alt " << c.held.alt << " shift " << c.held.shift
+            << " ctrl " << c.held.ctrl << " meta " << c.held.meta;
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <thread>
 
-#include "host/host.h"
-#include "host/sound_output.h"
+#include "host/interface/host.h"
+#include "host/interface/sound_output.h"
 #include "host/ticker/clock_ticks.h"
 #include "sound/sound_renderer.h"
 #include "sound/tone_generator.h"

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "host/host.h"
-#include "host/sound_output.h"
+#include "host/interface/host.h"
+#include "host/interface/sound_output.h"
 #include "sound/tone_generator.h"
 
 namespace vorn::host {

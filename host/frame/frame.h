@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "console/text_screen.h"
-#include "host/display.h"
-#include "host/pc_palette.h"
+#include "host/common/pc_palette.h"
+#include "host/interface/display.h"
 #include "pictures/picture.h"
 
 namespace vorn::host {

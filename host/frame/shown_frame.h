@@ -2,8 +2,8 @@
 
 #include <chrono>
 
-#include "host/display.h"
 #include "host/frame/frame.h"
+#include "host/interface/display.h"
 
 namespace vorn::host {
 

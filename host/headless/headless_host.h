@@ -11,8 +11,8 @@
 
 #include "console/key_queue.h"
 #include "console/text_screen.h"
-#include "host/host.h"
-#include "host/virtual_time.h"
+#include "host/interface/host.h"
+#include "host/virtual_time/virtual_time.h"
 #include "pictures/graphics_screen.h"
 
 namespace vorn::host {

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "console/key_queue.h"
-#include "host/cp437.h"
-#include "host/local_time.h"
+#include "host/common/cp437.h"
+#include "host/common/local_time.h"
 
 namespace vorn::host {
 

@@ -3,10 +3,10 @@
 #include <memory>
 #include <optional>
 
-#include "host/host.h"
+#include "host/interface/host.h"
 #include "host/plain/plain_io.h"
 #include "host/plain/plain_view.h"
-#include "host/virtual_time.h"
+#include "host/virtual_time/virtual_time.h"
 
 namespace vorn::host {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "console/line_input.h"
-#include "host/cp437.h"
+#include "host/common/cp437.h"
 
 namespace vorn::host {
 

@@ -8,7 +8,7 @@
 
 #include "console/key_queue.h"
 #include "console/text_screen.h"
-#include "host/display.h"
+#include "host/interface/display.h"
 
 namespace vorn::host {
 

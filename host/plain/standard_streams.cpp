@@ -11,7 +11,7 @@
 #include <ctime>
 #include <utility>
 
-#include "host/host.h"
+#include "host/interface/host.h"
 
 namespace vorn::host {
 

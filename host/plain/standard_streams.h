@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "host/ending_signals.h"
+#include "host/common/ending_signals.h"
+#include "host/common/signal_pipe.h"
 #include "host/plain/plain_io.h"
-#include "host/signal_pipe.h"
 
 namespace vorn::host {
 

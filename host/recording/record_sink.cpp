@@ -1,6 +1,6 @@
 #include "host/recording/record_sink.h"
 
-#include "host/host.h"
+#include "host/interface/host.h"
 
 namespace vorn::host {
 

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <memory>
 
-#include "host/host.h"
+#include "host/interface/host.h"
 #include "host/recording/record_sink.h"
 #include "host/recording/recording.h"
 

@@ -4,9 +4,9 @@
 #include <functional>
 #include <memory>
 
-#include "host/host.h"
+#include "host/interface/host.h"
 #include "host/recording/recording.h"
-#include "host/virtual_time.h"
+#include "host/virtual_time/virtual_time.h"
 
 namespace vorn::host {
 

@@ -1,7 +1,7 @@
 #include "host/terminal/final_screen.h"
 
 #include "console/text_screen.h"
-#include "host/cp437.h"
+#include "host/common/cp437.h"
 
 namespace vorn::host {
 

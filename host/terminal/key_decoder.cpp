@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "host/cp437.h"
-#include "host/pc_keys.h"
+#include "host/common/cp437.h"
+#include "host/common/pc_keys.h"
 
 namespace vorn::host {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "host/host.h"
+#include "host/interface/host.h"
 
 namespace vorn::host {
 

@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <string>
 
-#include "host/host.h"
+#include "host/interface/host.h"
 
 namespace vorn::host {
 

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "host/pc_palette.h"
+#include "host/common/pc_palette.h"
 
 namespace vorn::host {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "host/cp437.h"
+#include "host/common/cp437.h"
 
 namespace vorn::host {
 

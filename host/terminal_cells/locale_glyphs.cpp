@@ -9,7 +9,7 @@
 #include <cwchar>
 #include <optional>
 
-#include "host/cp437.h"
+#include "host/common/cp437.h"
 
 namespace vorn::host {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "host/host.h"
+#include "host/interface/host.h"
 
 namespace vorn::host {
 

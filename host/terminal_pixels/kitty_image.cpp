@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "host/pc_palette.h"
+#include "host/common/pc_palette.h"
 
 namespace vorn::host {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "host/pc_palette.h"
+#include "host/common/pc_palette.h"
 
 namespace vorn::host {
 

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <thread>
 
-#include "host/host.h"
+#include "host/interface/host.h"
 #include "sound/tone_generator.h"
 
 namespace vorn::host {

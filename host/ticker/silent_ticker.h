@@ -1,7 +1,7 @@
 #pragma once
 
-#include "host/host.h"
-#include "host/sound_output.h"
+#include "host/interface/host.h"
+#include "host/interface/sound_output.h"
 #include "host/ticker/clock_ticks.h"
 #include "sound/tone_generator.h"
 

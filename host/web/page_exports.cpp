@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "console/key_queue.h"
-#include "host/cp437.h"
-#include "host/pc_keys.h"
+#include "host/common/cp437.h"
+#include "host/common/pc_keys.h"
 #include "host/web/page.h"
-#include "host/web/web_keys.h"
+#include "host/web_keys/web_keys.h"
 
 namespace {
 
@@ -52,15 +52,24 @@ EMSCRIPTEN_KEEPALIVE char* vorn_key_name() {
     return key_name;
 }
 
-// The key the named key in vorn_key_name() gives, packed; vorn_no_key() for a key that types a
-// character (which comes through the answer field), vorn_fullscreen_press() for the switch.
-EMSCRIPTEN_KEEPALIVE int vorn_press(int alt, int shift) {
+// The key the named key in vorn_key_name() gives with the modifiers held, packed;
+// vorn_fullscreen_press() for the switch; vorn_no_key() for a key that types a character (which
+// comes through the answer field) or that stays the browser's.
+EMSCRIPTEN_KEEPALIVE int vorn_press(int alt, int shift, int ctrl, int meta) {
+    using vorn::host::Press;
     key_name[sizeof key_name - 1] = '\0';
     const auto named = vorn::host::named_key(std::string_view(key_name, std::strlen(key_name)));
     if (!named) return no_key;
-    const vorn::host::Press press = vorn::host::interpret_press(*named, alt != 0, shift != 0);
-    if (press.action == vorn::host::Press::Action::toggle_fullscreen) return fullscreen_press;
-    return packed(press.key);
+    const Press press =
+        vorn::host::page_press(*named, {alt != 0, shift != 0, ctrl != 0, meta != 0});
+    switch (press.action) {
+        case Press::Action::toggle_fullscreen:
+            return fullscreen_press;
+        case Press::Action::key:
+            return packed(press.key);
+        default:
+            return no_key;
+    }
 }
 
 // The PC character code of a typed character, or -1 where the PC character set has none.

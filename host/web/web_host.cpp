@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "console/key_queue.h"
+#include "host/common/local_time.h"
 #include "host/frame/placement.h"
-#include "host/local_time.h"
 #include "host/web/page.h"
 
 namespace vorn::host {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host/frame/shown_frame.h"
-#include "host/host.h"
+#include "host/interface/host.h"
 
 namespace vorn::host {
 

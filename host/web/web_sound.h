@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "host/sound_output.h"
+#include "host/interface/sound_output.h"
 #include "host/web/web_host.h"
 #include "sound/tone_generator.h"
 

@@ -8,7 +8,7 @@
 
 #include <array>
 
-#include "host/host.h"
+#include "host/interface/host.h"
 
 namespace vorn::host {
 

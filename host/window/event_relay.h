@@ -5,8 +5,8 @@
 #include <optional>
 #include <thread>
 
-#include "host/ending_signals.h"
-#include "host/signal_pipe.h"
+#include "host/common/ending_signals.h"
+#include "host/common/signal_pipe.h"
 
 namespace vorn::host {
 

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "console/key_queue.h"
+#include "host/common/local_time.h"
 #include "host/frame/frame.h"
 #include "host/frame/placement.h"
 #include "host/frame/shown_frame.h"
-#include "host/local_time.h"
 #include "host/window/event_relay.h"
 #include "host/window/window_keys.h"
 #include "pictures/graphics_screen.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "host/frame/frame.h"
-#include "host/host.h"
+#include "host/interface/host.h"
 
 namespace vorn::host {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "host/key_press.h"
+#include "host/common/key_press.h"
 
 namespace vorn::host {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "child_process.h"
-#include "host/pc_palette.h"
+#include "host/common/pc_palette.h"
 #include "pictures/picture.h"
 #include "tests/terminal_images.h"
 #include "tests/title_pictures.h"

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/pc_palette.h"
+#include "host/common/pc_palette.h"
 #include "pictures/picture.h"
 #include "tests/title_pictures.h"
 #include "tmux_session.h"

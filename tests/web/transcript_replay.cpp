@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/transcript.h"
+#include "app/transcript/transcript.h"
 #include "host/recording/recording.h"
 
 namespace {

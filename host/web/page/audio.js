@@ -13,7 +13,8 @@ let resting = false;
 let epoch = -1;
 let tick = -1;
 
-// Starts fetching the worklet's renderer, so that it is there by the first key.
+// Starts fetching the worklet's renderer, so that it is there by the first key. The game's own
+// files come first.
 export function fetchWorklet() {
   bytes = fetch('sound_worklet.wasm').then((response) => {
     if (!response.ok) throw new Error('sound_worklet.wasm: ' + response.status);

@@ -68,14 +68,19 @@ function typeText(text) {
   }
 }
 
-// The key that a keyboard event's named key gives, asked of the module.
-function pressOf(event) {
-  const name = event.key;
+// The key that a named key gives with the modifiers held, asked of the module.
+function pressNamed(name, { altKey = false, shiftKey = false, ctrlKey = false, metaKey = false } = {}) {
   if (!game || !name || name.length < 2 || name.length > 31 || !/^[\x21-\x7e]+$/.test(name)) return null;
   const at = game._vorn_key_name();
   for (let i = 0; i < name.length; ++i) game.HEAPU8[at + i] = name.charCodeAt(i);
   game.HEAPU8[at + name.length] = 0;
-  return game._vorn_press(event.altKey ? 1 : 0, event.shiftKey ? 1 : 0);
+  return game._vorn_press(altKey ? 1 : 0, shiftKey ? 1 : 0, ctrlKey ? 1 : 0, metaKey ? 1 : 0);
+}
+
+// A control of the page (a button) has the focus, and with it the keyboard.
+function controlFocused() {
+  const focused = document.activeElement;
+  return !!focused && focused !== field && focused !== document.body;
 }
 
 function resetField() {
@@ -85,6 +90,14 @@ function resetField() {
 
 function onKeyDown(event) {
   if (event.isComposing || event.keyCode === 229) return;
+  if (controlFocused()) {
+    // Esc leaves the page's controls for the game.
+    if (event.key === 'Escape' && mode !== 'finished') {
+      event.preventDefault();
+      focusField();
+    }
+    return;
+  }
   if (mode === 'again') {
     if (event.key === 'Enter') {
       event.preventDefault();
@@ -93,7 +106,7 @@ function onKeyDown(event) {
     return;
   }
   if (mode === 'finished') return;
-  const press = pressOf(event);
+  const press = pressNamed(event.key, event);
   if (press === key.fullscreen) {
     event.preventDefault();
     if (!event.repeat) toggleFullscreen();
@@ -137,12 +150,33 @@ function typeField() {
   resetField();
 }
 
+// The on-screen keys: each tap gives the game its key once. They never take the focus, so that
+// the system keyboard stays up while an answer is typed.
+function startKeyBar() {
+  const bar = document.getElementById('keybar');
+  bar.addEventListener('mousedown', (event) => event.preventDefault());
+  bar.addEventListener('click', (event) => {
+    const button = event.target.closest('button[data-key]');
+    if (!button) return;
+    const name = button.dataset.key;
+    if (mode === 'again' && name === 'Enter') onAgain();
+    if (mode !== 'playing') return;
+    if (name.length === 1) {
+      typeText(name);
+    } else {
+      const press = pressNamed(name);
+      if (press !== null && press !== key.none && press !== key.fullscreen) hold(press);
+    }
+  });
+}
+
 // `onKey` runs at every key before it is read, as the audio context's first chance to start.
 export function startKeys(onKey) {
   addEventListener('keydown', (event) => {
     onKey();
     onKeyDown(event);
   }, true);
+  startKeyBar();
   field.addEventListener('beforeinput', onBeforeInput);
   field.addEventListener('input', (event) => {
     if (event.isComposing) return;
@@ -159,13 +193,22 @@ export function startKeys(onKey) {
   document.addEventListener('selectionchange', () => {
     if (document.activeElement === field && field.selectionStart === field.selectionEnd) resetField();
   });
-  field.addEventListener('focus', resetField);
+  field.addEventListener('focus', (event) => {
+    resetField();
+    // Back from the page's controls by the keyboard: mark where the keys go now.
+    if (event.relatedTarget) document.body.classList.add('game-focus');
+  });
+  const unmark = () => document.body.classList.remove('game-focus');
+  addEventListener('keydown', unmark);
+  addEventListener('pointerdown', unmark);
+  field.addEventListener('blur', unmark);
   field.addEventListener('paste', (event) => {
     event.preventDefault();
     typeText(event.clipboardData ? event.clipboardData.getData('text/plain') : '');
   });
-  field.addEventListener('blur', () => {
-    if (mode !== 'finished') setTimeout(focusField, 0);
+  // The field keeps the focus unless the player moves it to a control of the page.
+  field.addEventListener('blur', (event) => {
+    if (mode !== 'finished' && !event.relatedTarget) setTimeout(focusField, 0);
   });
   resetField();
   focusField();

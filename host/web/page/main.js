@@ -4,7 +4,7 @@
 import { audio, fetchWorklet, unlockAudio } from './audio.js';
 import { outputHeight, outputWidth, show, takeResized, watchSize, canvas } from './canvas.js';
 import { connectKeys, focusField, offerAgainKeys, startKeys, stopKeys, takeKey } from './keys.js';
-import { loadGame } from './loading.js';
+import { endLoading, loadGame } from './loading.js';
 import { offerAgain, showMessage, showOverlay, startPanels } from './panels.js';
 import { wait, wake } from './waits.js';
 
@@ -20,7 +20,10 @@ const vornPage = {
   audio,
   outputWidth,
   outputHeight,
-  show,
+  show(...frame) {
+    endLoading();
+    show(...frame);
+  },
   takeResized,
   wait,
   takeKey,
@@ -40,7 +43,6 @@ const vornPage = {
 };
 
 watchSize();
-fetchWorklet();
 for (const kind of ['pointerdown', 'mousemove', 'touchstart']) {
   addEventListener(kind, (event) => {
     if (kind !== 'mousemove') unlockAudio();
@@ -50,6 +52,7 @@ for (const kind of ['pointerdown', 'mousemove', 'touchstart']) {
 }
 
 if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+  endLoading();
   showMessage('This game needs WebAssembly, which this browser does not offer.', false);
 } else {
   startKeys(unlockAudio);
@@ -61,5 +64,5 @@ if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'funct
     print: (text) => console.log(text),
     printErr: (text) => errors.push(text),
   };
-  loadGame(config, (text) => showMessage(text, true));
+  loadGame(config, { failed: (text) => showMessage(text, true), wasmArrived: fetchWorklet });
 }

@@ -1,4 +1,4 @@
-#include "app/continue_question.h"
+#include "app/keeping/continue_question.h"
 
 #include <array>
 

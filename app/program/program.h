@@ -3,8 +3,8 @@
 #include <functional>
 #include <memory>
 
-#include "host/host.h"
-#include "host/sound_output.h"
+#include "host/interface/host.h"
+#include "host/interface/sound_output.h"
 #include "sound/tone_generator.h"
 
 namespace vorn::app {

@@ -1,4 +1,4 @@
-#include "app/window_test_hooks.h"
+#include "app/window_test_hooks/window_test_hooks.h"
 
 #include <SDL_events.h>
 
@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/key_script.h"
+#include "app/window_test_hooks/key_script.h"
 #include "host/window/window_keys.h"
 
 namespace vorn::app {

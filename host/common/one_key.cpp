@@ -1,4 +1,4 @@
-#include "host/one_key.h"
+#include "host/common/one_key.h"
 
 #include <poll.h>
 #include <termios.h>
@@ -9,9 +9,9 @@
 #include <csignal>
 #include <string>
 
-#include "host/ending_signals.h"
-#include "host/host.h"
-#include "host/signal_pipe.h"
+#include "host/common/ending_signals.h"
+#include "host/interface/host.h"
+#include "host/common/signal_pipe.h"
 
 namespace vorn::host {
 

@@ -1,4 +1,4 @@
-#include "host/signal_pipe.h"
+#include "host/common/signal_pipe.h"
 
 #include <cerrno>
 #include <utility>
@@ -6,7 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "host/host.h"
+#include "host/interface/host.h"
 
 namespace vorn::host {
 

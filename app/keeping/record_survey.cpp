@@ -1,4 +1,4 @@
-#include "app/record_survey.h"
+#include "app/keeping/record_survey.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "host/web/web_keys.h"
+#include "host/web_keys/web_keys.h"
 
 #include <utility>
 
@@ -50,6 +50,13 @@ std::optional<NamedKey> named_key(std::string_view dom_key) {
     for (const auto& [name, key] : names)
         if (name == dom_key) return key;
     return std::nullopt;
+}
+
+Press page_press(NamedKey key, DomModifiers held) {
+    const Press press = interpret_press(key, held.alt, held.shift);
+    if (press.action == Press::Action::toggle_fullscreen) return press;
+    if (held.alt || held.ctrl || held.meta || key == NamedKey::tab) return Press{};
+    return press;
 }
 
 }  // namespace vorn::host

@@ -1,4 +1,4 @@
-#include "app/kept_game.h"
+#include "app/keeping/kept_game.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

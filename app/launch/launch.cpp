@@ -1,4 +1,4 @@
-#include "app/launch.h"
+#include "app/launch/launch.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,14 +11,14 @@
 #include <sstream>
 #include <string_view>
 
-#include "app/continue_question.h"
-#include "app/kept_game.h"
-#include "app/program.h"
-#include "app/record_survey.h"
+#include "app/keeping/continue_question.h"
+#include "app/keeping/kept_game.h"
+#include "app/program/program.h"
+#include "app/keeping/record_survey.h"
 #include "host/audio/open_sound.h"
 #include "host/recording/recording_host.h"
 #include "host/recording/replay_host.h"
-#include "host/state_folder.h"
+#include "host/common/state_folder.h"
 #include "host/ticker/silent_ticker.h"
 
 namespace vorn::app {

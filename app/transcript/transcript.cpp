@@ -1,4 +1,4 @@
-#include "app/transcript.h"
+#include "app/transcript/transcript.h"
 
 #include <cstdio>
 #include <memory>

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "app/command_line.h"
-#include "host/host.h"
-#include "host/virtual_time.h"
+#include "app/launch/command_line.h"
+#include "host/interface/host.h"
+#include "host/virtual_time/virtual_time.h"
 
 namespace vorn::app {
 

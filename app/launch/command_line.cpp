@@ -1,4 +1,4 @@
-#include "app/command_line.h"
+#include "app/launch/command_line.h"
 
 #include <getopt.h>
 

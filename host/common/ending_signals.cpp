@@ -1,4 +1,4 @@
-#include "host/ending_signals.h"
+#include "host/common/ending_signals.h"
 
 #include <csignal>
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "game/scene_id.h"
-#include "host/host.h"
+#include "host/interface/host.h"
 #include "host/plain/plain_io.h"
 
 namespace vorn::app {

@@ -1,4 +1,4 @@
-#include "host/virtual_time.h"
+#include "host/virtual_time/virtual_time.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,11 +1,11 @@
-#include "app/key_script.h"
+#include "app/window_test_hooks/key_script.h"
 
 #include <SDL_keyboard.h>
 
 #include <cstring>
 #include <string>
 
-#include "host/host.h"
+#include "host/interface/host.h"
 
 namespace vorn::app {
 

@@ -1,4 +1,4 @@
-#include "app/program.h"
+#include "app/program/program.h"
 
 #include <csignal>
 #include <cstdio>
@@ -9,7 +9,7 @@
 #include "base/fatal_error.h"
 #include "game/game.h"
 #include "game/scene_runner.h"
-#include "host/standard_descriptors.h"
+#include "host/common/standard_descriptors.h"
 
 namespace vorn::app {
 

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/display.h"
+#include "host/interface/display.h"
 
 namespace vorn::console {
 class KeyQueue;

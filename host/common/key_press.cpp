@@ -1,7 +1,7 @@
-#include "host/key_press.h"
+#include "host/common/key_press.h"
 
-#include "host/cp437.h"
-#include "host/pc_keys.h"
+#include "host/common/cp437.h"
+#include "host/common/pc_keys.h"
 
 namespace vorn::host {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "host/host.h"
+#include "host/interface/host.h"
 #include "host/window/window_host.h"
 
 namespace vorn::app {

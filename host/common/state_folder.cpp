@@ -1,4 +1,4 @@
-#include "host/state_folder.h"
+#include "host/common/state_folder.h"
 
 #include <sys/stat.h>
 

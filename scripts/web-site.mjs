@@ -1,0 +1,40 @@
+#!/usr/bin/env node
+// Assembles the web site: web-site.mjs SITE FILE... copies the files into the folder SITE (made
+// anew), writes into its index.html the sizes of the files that the page loads before its first
+// frame (those it preloads), so that it can show how much has arrived, and puts a gzip and a
+// brotli copy beside each file for servers that send them as they are.
+import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
+import { copyFileSync, mkdirSync, readFileSync, rmSync, statSync, writeFileSync, readdirSync } from 'node:fs';
+import { basename, join } from 'node:path';
+
+const [site, ...files] = process.argv.slice(2);
+if (!site || files.length === 0) {
+  console.error('usage: web-site.mjs SITE FILE...');
+  process.exit(2);
+}
+
+rmSync(site, { recursive: true, force: true });
+mkdirSync(site, { recursive: true });
+for (const file of files) copyFileSync(file, join(site, basename(file)));
+
+const indexPath = join(site, 'index.html');
+const index = readFileSync(indexPath, 'utf8');
+const preloaded = [...index.matchAll(/<link rel="(?:module)?preload" href="([^"]+)"/g)].map((match) => match[1]);
+const sizes = Object.fromEntries(preloaded.map((name) => [name, statSync(join(site, name)).size]));
+const placeholder = '<script type="application/json" id="sizes">{}</script>';
+if (!index.includes(placeholder)) {
+  console.error(`${indexPath}: no ${placeholder} to fill`);
+  process.exit(1);
+}
+writeFileSync(indexPath, index.replace(placeholder, placeholder.replace('{}', JSON.stringify(sizes))));
+
+for (const name of readdirSync(site)) {
+  const bytes = readFileSync(join(site, name));
+  writeFileSync(join(site, `${name}.gz`), gzipSync(bytes, { level: 9 }));
+  writeFileSync(join(site, `${name}.br`), brotliCompressSync(bytes, {
+    params: {
+      [constants.BROTLI_PARAM_QUALITY]: constants.BROTLI_MAX_QUALITY,
+      [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length,
+    },
+  }));
+}

@@ -1,0 +1,136 @@
+// The page's own controls in headless chromium: the keys it leaves to the browser, moving
+// between its controls with Tab and back to the game, and what it says when opened from disk.
+//
+//   node --test tests/web/page_controls_test.mjs
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { resolve } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import { launch, serveSite } from './browser.mjs';
+import { expectCanvas, makeReference } from './frames.mjs';
+
+const root = resolve(fileURLToPath(new URL('.', import.meta.url)), '../..');
+const site = process.env.VORN_WEB_SITE || resolve(root, 'build/web');
+const tool = process.env.VORN_WEB_REFERENCE || resolve(root, 'build/web_reference');
+
+let server;
+let address;
+let browser;
+let reference;
+
+before(async () => {
+  reference = makeReference(tool, ['N'], []);
+  ({ server, url: address } = await serveSite(site));
+  browser = await launch({ width: 1600, height: 1200, scale: 2 });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+  if (reference) reference.remove();
+});
+
+// Put into the page before its script: records, once the page has handled each key event,
+// whether it held the event back from the browser.
+function recordKeys() {
+  window.keysSeen = [];
+  addEventListener('keydown', (event) => {
+    const held = ['Alt', 'Control', 'Meta', 'Shift'].filter((name) => event.getModifierState(name));
+    window.keysSeen.push({ key: [...held, event.key].join('+'), heldBack: event.defaultPrevented });
+  });
+}
+
+async function openGame() {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(recordKeys);
+  await page.goto(address);
+  await expectCanvas(page, reference.frame('wait-0'), 'the colour question');
+  return page;
+}
+
+async function chord(page, modifier, key) {
+  await page.keyboard.down(modifier);
+  await page.keyboard.press(key);
+  await page.keyboard.up(modifier);
+}
+
+const focused = (page) => page.evaluate(() => document.activeElement.id);
+
+test("keys with Ctrl, Alt or Meta stay the browser's; Esc, Backspace and the arrows stay the game's", async () => {
+  const page = await openGame();
+  await page.keyboard.type('N');
+  // Had any of these reached the game, the answer would have lost its letter.
+  await chord(page, 'Alt', 'ArrowLeft');
+  await chord(page, 'Alt', 'ArrowRight');
+  await chord(page, 'Meta', 'ArrowLeft');
+  await chord(page, 'Control', 'ArrowLeft');
+  await chord(page, 'Control', 'KeyL');
+  await expectCanvas(page, reference.frame('wait-1'), 'the answer "N", which no browser key reached');
+  await page.keyboard.press('ArrowLeft');
+  await expectCanvas(page, reference.frame('wait-0'), 'the answer emptied by the Left arrow');
+  await page.keyboard.type('xy');
+  await page.keyboard.press('Escape');
+  await expectCanvas(page, reference.frame('wait-0'), 'the answer emptied by Esc');
+  await page.keyboard.type('N');
+  await page.keyboard.press('Backspace');
+  await expectCanvas(page, reference.frame('wait-0'), 'the answer emptied by Backspace');
+
+  const seen = await page.evaluate(() => window.keysSeen.filter((key) => key.key.length > 1));
+  const heldBack = (key) => seen.filter((event) => event.key === key).map((event) => event.heldBack);
+  for (const key of ['Alt+ArrowLeft', 'Alt+ArrowRight', 'Meta+ArrowLeft', 'Control+ArrowLeft', 'Control+l'])
+    assert.deepEqual(heldBack(key), [false], key);
+  for (const key of ['ArrowLeft', 'Escape', 'Backspace']) assert.deepEqual(heldBack(key), [true], key);
+  await page.close();
+});
+
+test('Tab moves between the marked controls of the page and back to the game', async () => {
+  const page = await openGame();
+  assert.equal(await focused(page), 'keys');
+  await page.keyboard.press('Tab');
+  const control = await focused(page);
+  assert.notEqual(control, 'keys', 'Tab leaves the game');
+  const look = await page.evaluate(() => {
+    const active = document.activeElement;
+    const style = getComputedStyle(active);
+    return {
+      tag: active.tagName,
+      outline: `${style.outlineStyle} ${style.outlineWidth}`,
+      panelShown: document.getElementById('overlay').matches(':focus-within'),
+    };
+  });
+  assert.equal(look.tag, 'BUTTON');
+  assert.equal(look.outline, 'solid 3px', 'the focused control is marked');
+  assert.ok(look.panelShown, 'the panel with the control stays in view');
+  // While a control has the keys, none reaches the game; Esc gives them back to it.
+  await page.keyboard.type('n');
+  await page.keyboard.press('Escape');
+  assert.equal(await focused(page), 'keys');
+  await expectCanvas(page, reference.frame('wait-0'), 'the question, which the control kept the key from');
+
+  await page.keyboard.press('Tab');
+  assert.equal(await focused(page), control);
+  await chord(page, 'Shift', 'Tab');
+  assert.equal(await focused(page), 'keys', 'Shift+Tab goes back to the game');
+  const marked = () => page.evaluate(() => getComputedStyle(document.getElementById('screen')).outlineStyle);
+  assert.equal(await marked(), 'solid', 'the game is marked as having the keys');
+  await page.keyboard.type('N');
+  await expectCanvas(page, reference.frame('wait-1'), 'the answer typed after coming back');
+  assert.equal(await marked(), 'none', 'the mark goes at the first key');
+
+  const seen = await page.evaluate(() => window.keysSeen.filter((key) => key.key.endsWith('Tab')));
+  assert.ok(seen.length >= 3 && seen.every((key) => !key.heldBack), 'no Tab is held back');
+  await page.close();
+});
+
+test('opened from disk, the page says to serve its folder instead', async () => {
+  const page = await browser.newPage();
+  await page.goto(pathToFileURL(resolve(site, 'index.html')).href);
+  const shown = await page.$eval('#message', (message) => ({
+    text: message.hidden ? '' : message.textContent,
+    restart: !document.getElementById('restart').hidden,
+  }));
+  assert.match(shown.text, /make serve/);
+  assert.match(shown.text, /static web host/);
+  assert.equal(shown.restart, false, 'no button that only loads the same file again');
+  await page.close();
+});
