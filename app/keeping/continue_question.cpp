@@ -61,10 +61,15 @@ std::optional<bool> continue_answer(std::uint8_t key) {
     }
 }
 
-bool ask_on_screen(host::Host& host, std::string_view question) {
+console::TextScreen question_screen(std::string_view question) {
     console::TextScreen screen;
     screen.locate(12, static_cast<int>(41 - question.size() / 2));
     screen.print_text(question);
+    return screen;
+}
+
+bool ask_on_screen(host::Host& host, std::string_view question) {
+    const console::TextScreen screen = question_screen(question);
     console::KeyQueue keys;
     for (;;) {
         host.wait_for_key(host::Display{screen}, keys);

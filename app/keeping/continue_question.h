@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/text_screen.h"
 #include "game/scene_id.h"
 #include "host/interface/host.h"
 #include "host/plain/plain_io.h"
@@ -19,7 +20,9 @@ std::string continue_question(std::time_t written, std::time_t now, game::Place 
 // What a key says to the question: go on (Enter, "y", "Y"), a new game ("n", "N"), or nothing.
 std::optional<bool> continue_answer(std::uint8_t key);
 
-// Asks on a screen of its own, before the game's first screen, and waits for a key that answers.
+// The screen of its own that the question is asked on, before the game's first screen.
+console::TextScreen question_screen(std::string_view question);
+// Asks on that screen and waits for a key that answers.
 bool ask_on_screen(host::Host& host, std::string_view question);
 
 // Asks as a line, and again after a line that does not answer: the first character of a line is

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +18,8 @@
 #include <thread>
 
 #include "../window_support.h"
+#include "app/keeping/continue_question.h"
+#include "tmux_session.h"
 
 extern char** environ;
 
@@ -223,6 +226,52 @@ TEST(WindowProgram, TheFarewellStaysUntilAKeyAClickOrTheCloseButton) {
         ASSERT_TRUE(shown.has_value());
         EXPECT_EQ(first_difference(*shown, farewell), "");
     }
+}
+
+// A game closed in the window is offered at the next start: the window asks on a screen of its
+// own before the game's, and goes on where the game was left; so does the terminal.
+TEST(WindowProgram, AGameClosedGoesOnInTheNextWindowAndInTheTerminal) {
+    char pattern[] = "/tmp/vorn-window-home-XXXXXX";
+    const fs::path home = mkdtemp(pattern);
+    const std::map<std::string, std::string> shared = {
+        {"HOME", home.string()}, {"XDG_STATE_HOME", (home / "state").string()}};
+    const fs::path record = home / "state/vorn/game.keys";
+    {
+        WindowRun run(to_the_map + "|e|e|{close}", shared);
+        ASSERT_EQ(run.status(), 130) << run.errors();
+    }
+    {
+        WindowRun run("{close}", shared);
+        ASSERT_EQ(run.status(), 130) << run.errors();
+        struct stat status {};
+        ASSERT_EQ(stat(record.c_str(), &status), 0);
+        const std::string question =
+            app::continue_question(status.st_mtime, std::time(nullptr), game::Place::desert);
+        const auto shown = run.shown();
+        ASSERT_TRUE(shown.has_value());
+        EXPECT_EQ(first_difference(*shown, render_text(app::question_screen(question), {})), "")
+            << question;
+    }
+    {
+        WindowRun run("y|{close}", shared);
+        ASSERT_EQ(run.status(), 130) << run.errors();
+        const auto shown = run.shown();
+        ASSERT_TRUE(shown.has_value());
+        EXPECT_EQ(difference_after(*shown, {"N\r", "N\r", "n\r", "e", "e"}), "");
+    }
+#ifdef VORN_BINARY
+    if (e2e::have_tmux()) {
+        e2e::TmuxSession terminal("env HOME=" + home.string() +
+                                      " XDG_STATE_HOME=" + (home / "state").string() +
+                                      " LANG=C.UTF-8 TERM=tmux-256color SDL_AUDIODRIVER=dummy " +
+                                      VORN_BINARY + "; sleep 600",
+                                  80, 25);
+        EXPECT_TRUE(terminal.wait_for_text("in the desert. Continue? [Y/n]")) << terminal.screen();
+        terminal.send("Enter");
+        EXPECT_TRUE(terminal.wait_for_text("you are at     5             3")) << terminal.screen();
+    }
+#endif
+    fs::remove_all(home);
 }
 
 TEST(WindowProgram, RefusalsToStartAreOneLineAndStatus1) {
