@@ -9,8 +9,8 @@
 #include <memory>
 #include <optional>
 
-#include "app/launch/command_line.h"
 #include "app/keeping/continue_question.h"
+#include "app/launch/command_line.h"
 #include "app/launch/launch.h"
 #include "host/common/local_time.h"
 #include "host/common/one_key.h"
@@ -19,6 +19,8 @@
 #include "host/terminal/terminal_host.h"
 
 namespace {
+
+using namespace vorn;
 
 // Why the full screen cannot be drawn here, where that is so.
 std::optional<const char*> reason_for_plain() {
@@ -30,10 +32,22 @@ std::optional<const char*> reason_for_plain() {
     return std::nullopt;
 }
 
+// Asks as a line, and again after a line that does not answer: the first character of a line is
+// its key, and an empty line is Enter. The end of input ends the run as it would in the game.
+bool ask_in_lines(host::PlainIo& io, std::string_view question) {
+    for (;;) {
+        io.write(question);
+        const std::optional<std::string> line = io.read_line();
+        if (!line) throw host::Shutdown(host::PlainHost::status_input_ended);
+        const auto key =
+            line->empty() ? console::keys::enter : static_cast<std::uint8_t>(line->front());
+        if (const auto answer = app::continue_answer(key)) return *answer;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    using namespace vorn;
     std::setlocale(LC_ALL, "");
     const app::CommandLine command_line =
         app::parse_command_line(argc, argv, app::Frontend::terminal);
@@ -61,7 +75,7 @@ int main(int argc, char* argv[]) {
     program.ask = [&](const std::string& question) {
         if (options.plain) {
             streams = open_streams();
-            return app::ask_in_lines(*streams, question);
+            return ask_in_lines(*streams, question);
         }
         const std::uint8_t key = host::ask_one_key(question, [](std::uint8_t byte) {
             return app::continue_answer(byte == '\n' ? console::keys::enter : byte).has_value();

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "app/keeping/continue_question.h"
-#include "app/keeping/kept_game.h"
+#include "app/keeping/kept_folder.h"
 #include "app/launch/launch.h"
-#include "host/plain/plain_host.h"
 #include "host/common/state_folder.h"
+#include "host/plain/plain_host.h"
 #include "memory_plain_io.h"
 
 namespace vorn::app {
@@ -218,13 +218,13 @@ TEST_F(Keeping, NoSaveAndKeysThatNoPersonTypesWriteNothing) {
 TEST_F(Keeping, AnotherProgramKeepingItsGameLeavesThisOneUnkeptAndSilent) {
     play(near_the_hut);
     const std::string first = read_text(record());
-    const std::optional<KeptGame> other = KeptGame::open(folder());
+    const auto other = KeptFolder::open(folder(), "vorn");
     ASSERT_TRUE(other);
     const Played second = play(to_the_map);
     EXPECT_TRUE(second.asked.empty());
     EXPECT_EQ(second.err, input_ended);
     EXPECT_EQ(read_text(record()), first);
-    EXPECT_FALSE(KeptGame::open(folder()));
+    EXPECT_FALSE(KeptFolder::open(folder(), "vorn"));
 }
 
 TEST_F(Keeping, AStateFolderThatCannotBeHadLeavesTheGameUnkept) {

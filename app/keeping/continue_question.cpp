@@ -4,7 +4,6 @@
 
 #include "console/key_queue.h"
 #include "console/text_screen.h"
-#include "host/plain/plain_host.h"
 
 namespace vorn::app {
 
@@ -75,17 +74,6 @@ bool ask_on_screen(host::Host& host, std::string_view question) {
         host.wait_for_key(host::Display{screen}, keys);
         while (const auto key = keys.pop())
             if (const auto answer = continue_answer(key->code)) return *answer;
-    }
-}
-
-bool ask_in_lines(host::PlainIo& io, std::string_view question) {
-    for (;;) {
-        io.write(question);
-        const std::optional<std::string> line = io.read_line();
-        if (!line) throw host::Shutdown(host::PlainHost::status_input_ended);
-        const auto key =
-            line->empty() ? console::keys::enter : static_cast<std::uint8_t>(line->front());
-        if (const auto answer = continue_answer(key)) return *answer;
     }
 }
 

@@ -9,7 +9,6 @@
 #include "console/text_screen.h"
 #include "game/scene_id.h"
 #include "host/interface/host.h"
-#include "host/plain/plain_io.h"
 
 namespace vorn::app {
 
@@ -24,9 +23,5 @@ std::optional<bool> continue_answer(std::uint8_t key);
 console::TextScreen question_screen(std::string_view question);
 // Asks on that screen and waits for a key that answers.
 bool ask_on_screen(host::Host& host, std::string_view question);
-
-// Asks as a line, and again after a line that does not answer: the first character of a line is
-// its key, and an empty line is Enter. The end of input ends the run as it would in the game.
-bool ask_in_lines(host::PlainIo& io, std::string_view question);
 
 }  // namespace vorn::app

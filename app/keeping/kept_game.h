@@ -1,7 +1,7 @@
 #pragma once
 
+#include <cstddef>
 #include <ctime>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,17 +11,12 @@
 
 namespace vorn::app {
 
-// The game a person plays, kept as a recording in the state folder while it is played
-// (game.keys), so that the next start can go on with it. One program at a time keeps its game
-// there: the folder's lock (game.lock) is held for as long as this lives.
+// Where the game a person plays is kept as a recording while it is played, so that the next
+// start can go on with it: the record left by an earlier run, the one kept before it was
+// replaced by a new game, and one set aside because it did not fit the game.
 class KeptGame {
   public:
-    // The kept game in `folder`; nothing when another program holds its lock, or there is none.
-    static std::optional<KeptGame> open(const std::filesystem::path& folder);
-
-    KeptGame(KeptGame&& other) noexcept;
-    KeptGame& operator=(KeptGame&& other) noexcept;
-    ~KeptGame();
+    virtual ~KeptGame() = default;
 
     // The record that an earlier run left, up to the end of its last whole line, and when it
     // was last written.
@@ -29,23 +24,23 @@ class KeptGame {
         std::string text;
         std::time_t written = 0;
     };
-    std::optional<Record> left() const;
+    virtual std::optional<Record> left() const = 0;
 
-    // Sets the record left aside as game.keys.bad.
-    void set_aside();
-    // Begins a new record with `first` in it, in place of the one left, which is kept as
-    // game.keys.1 when `keep_old`.
-    std::unique_ptr<host::RecordSink> begin(std::string_view first, bool keep_old);
-    // Goes on with the record left: cut to its first `whole` bytes, then written on after them.
-    std::unique_ptr<host::RecordSink> go_on(std::size_t whole);
+    // Sets the record left aside: it does not fit the game.
+    virtual void set_aside() = 0;
+    // Begins a new record with `first` in it, in place of the one left, which is kept as the one
+    // before when `keep_old`. Nothing when it cannot be written.
+    virtual std::unique_ptr<host::RecordSink> begin(std::string_view first, bool keep_old) = 0;
+    // Goes on with the record left: its first `whole` bytes, then what is written after them.
+    // Nothing when it cannot be written.
+    virtual std::unique_ptr<host::RecordSink> go_on(std::size_t whole) = 0;
+    // The game came to its own end: nothing is left to continue.
+    virtual void finished() = 0;
 
-    const std::filesystem::path& record() const { return record_; }
-
-  private:
-    KeptGame(std::filesystem::path record, int lock) : record_(std::move(record)), lock_(lock) {}
-
-    std::filesystem::path record_;
-    int lock_;
+    // Where the record left is, for messages.
+    virtual std::string name() const = 0;
+    // What the record set aside is called, for messages.
+    virtual std::string set_aside_name() const = 0;
 };
 
 }  // namespace vorn::app

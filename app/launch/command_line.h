@@ -4,13 +4,12 @@
 #include <optional>
 #include <string>
 
+#include "app/keeping/keeping.h"
+
 namespace vorn::app {
 
 // Which program reads the command line: `vorn` in a terminal, or `vorn-window`.
 enum class Frontend : std::uint8_t { terminal, window };
-
-// What to do with a game kept from an earlier run.
-enum class KeptChoice : std::uint8_t { ask, go_on, afresh };
 
 struct Options {
     bool mute = false;   // no sound device; the sound keeps its timing

@@ -11,14 +11,14 @@
 #include <sstream>
 #include <string_view>
 
-#include "app/keeping/continue_question.h"
-#include "app/keeping/kept_game.h"
+#include "app/keeping/handed_over_sound.h"
+#include "app/keeping/keeping.h"
+#include "app/keeping/kept_folder.h"
 #include "app/program/program.h"
-#include "app/keeping/record_survey.h"
 #include "host/audio/open_sound.h"
+#include "host/common/state_folder.h"
 #include "host/recording/recording_host.h"
 #include "host/recording/replay_host.h"
-#include "host/common/state_folder.h"
 #include "host/ticker/silent_ticker.h"
 
 namespace vorn::app {
@@ -33,87 +33,17 @@ std::string header(const char* name) {
     return std::string("# ") + name + " " VORN_VERSION " recording\n";
 }
 
-bool saving_wanted(const Options& options) {
+// The kept game of a run that a person plays and that keeps it: the folder's, unless another
+// program holds it.
+std::unique_ptr<KeptGame> kept_for(const Options& options, const Program& program,
+                                   bool replay_unseen) {
     const char* save = std::getenv("VORN_SAVE");
-    return options.save && (save == nullptr || std::string_view(save) != "0");
-}
-
-// Whether the player has done anything in it yet: a record of the title alone is not offered.
-bool has_keys(const host::Recording& recording) {
-    return std::any_of(recording.events.begin(), recording.events.end(),
-                       [](const host::RecordedEvent& event) {
-                           return event.kind != host::RecordedEvent::Kind::clock;
-                       });
-}
-
-// The game kept for this run, and the record it goes on with.
-struct Keeping {
-    std::optional<KeptGame> kept;
-    std::unique_ptr<host::RecordSink> sink;
-    std::optional<host::Recording> go_on;
-};
-
-// Looks at what the last run left, asks where it must, and begins or goes on with the record.
-// `replayed` is the text of a recording played unseen before the player takes over.
-Keeping keep(const Options& options, const Program& program, const std::string* replayed) {
-    if (!program.person_plays || !saving_wanted(options)) return {};
+    const bool wanted = options.save && (save == nullptr || std::string_view(save) != "0");
+    if (!program.person_plays || !wanted || (options.replay && !replay_unseen)) return nullptr;
     const std::optional<std::filesystem::path> folder = host::state_folder();
-    if (!folder) return {};
-    Keeping keeping;
-    keeping.kept = KeptGame::open(*folder);
-    if (!keeping.kept) return {};
-    KeptGame& kept = *keeping.kept;
-
-    const std::optional<KeptGame::Record> left = kept.left();
-    std::optional<host::Recording> recording;
-    std::optional<game::Place> place;
-    if (left) {
-        try {
-            recording = host::parse_recording(left->text, kept.record().string());
-            if (has_keys(*recording)) place = survey_record(*recording);
-        } catch (const host::RecordingError& error) {
-            report(program.name, std::string(error.what()) +
-                                     "; the game kept there does not fit "
-                                     "this game and is set aside as game.keys.bad");
-            kept.set_aside();
-        }
-    }
-    const bool offered = place && replayed == nullptr;
-    const bool go_on =
-        offered && (options.kept == KeptChoice::go_on ||
-                    (options.kept == KeptChoice::ask &&
-                     program.ask(continue_question(left->written, std::time(nullptr), *place))));
-    if (go_on) {
-        keeping.sink = kept.go_on(left->text.size());
-        keeping.go_on = std::move(recording);
-    } else {
-        std::string first = header(program.name);
-        if (replayed != nullptr) {
-            first += *replayed;
-            if (!first.empty() && first.back() != '\n') first += '\n';
-        }
-        keeping.sink = kept.begin(first, place.has_value());
-    }
-    return keeping;
+    if (!folder) return nullptr;
+    return KeptFolder::open(*folder, program.name);
 }
-
-// The sound of a game that is first played unseen: the replay ticks it on its own virtual time,
-// and the program's sound output takes over when the replay hands the game over.
-class HandedOverSound : public host::SoundOutput {
-  public:
-    HandedOverSound(host::ReplayHost& replay,
-                    std::function<std::unique_ptr<host::SoundOutput>()> open_live)
-        : replay_(replay) {
-        replay_.set_hand_over([this, open = std::move(open_live)] { live_ = open(); });
-    }
-    ~HandedOverSound() override { replay_.set_hand_over(nullptr); }
-    HandedOverSound(const HandedOverSound&) = delete;
-    HandedOverSound& operator=(const HandedOverSound&) = delete;
-
-  private:
-    host::ReplayHost& replay_;
-    std::unique_ptr<host::SoundOutput> live_;
-};
 
 }  // namespace
 
@@ -155,12 +85,16 @@ int launch(const Options& options, const Program& program) {
     }
 
     // Alive for the whole run, so that no other program takes the kept game meanwhile.
-    Keeping keeping;
+    std::unique_ptr<KeptGame> kept;
     host::VirtualTime* virtual_time = nullptr;
     host::ReplayHost* unseen = nullptr;
     const auto open_host = [&]() -> std::unique_ptr<host::Host> {
         const bool replay_unseen = replay && options.fast && !options.plain;
-        keeping = keep(options, program, replay_unseen ? &*replay_text : nullptr);
+        kept = kept_for(options, program, replay_unseen);
+        Keeping keeping;
+        if (kept)
+            keeping = keep(*kept, options.kept, program.ask, name, header(name),
+                           replay_unseen ? &*replay_text : nullptr);
         const bool continuing = keeping.go_on.has_value();
         if (continuing) replay = std::move(keeping.go_on);
         BaseHost base = program.open_base();
@@ -199,7 +133,9 @@ int launch(const Options& options, const Program& program) {
         if (unseen != nullptr) return std::make_unique<HandedOverSound>(*unseen, open_live);
         return open_live();
     };
-    return run_program(name, open_host, open_sound);
+    const int status = run_program(name, open_host, open_sound);
+    if (status == 0 && kept) kept->finished();
+    return status;
 }
 
 }  // namespace vorn::app

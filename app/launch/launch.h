@@ -23,9 +23,8 @@ struct Program {
     Frontend frontend;
     // Opens the host. Called once, after `ask`.
     std::function<BaseHost()> open_base;
-    // Offers `question` to the player and returns true to go on with the kept game. Called at
-    // most once, before open_base. May throw Shutdown.
-    std::function<bool(const std::string& question)> ask;
+    // Asks whether to go on with the kept game; called at most once, before open_base.
+    AskToContinue ask;
     // Whether a person plays, at a terminal or a window: only then is the game kept.
     bool person_plays = true;
 };

@@ -16,9 +16,6 @@ class RecordSink {
     // kept at once, so that a run that ends abruptly leaves its recording whole up to there.
     // May throw Shutdown.
     virtual void write(std::string_view line) = 0;
-    // Called once when the game has come to its own end (the farewell), before its last screen
-    // is left.
-    virtual void finished() {}
 };
 
 // A recording written to a stream and flushed line by line. A write that fails ends the run with

@@ -44,7 +44,6 @@ double RecordingHost::seconds_since_midnight() {
 }
 
 void RecordingHost::leave_final_screen(const Display& display) {
-    sink_->finished();
     inner_->leave_final_screen(display);
 }
 

@@ -11,7 +11,7 @@ namespace vorn::host {
 
 // Wraps any host and writes, as the game goes, every key it is given with its time from the
 // start of the wait it came in, and every reading of the clock, to `sink` in the recording
-// format, each event as it happens. The sink is told when the game comes to its own end.
+// format, each event as it happens.
 class RecordingHost : public Host {
   public:
     RecordingHost(std::unique_ptr<Host> inner, std::unique_ptr<RecordSink> sink);

@@ -1,4 +1,4 @@
-#include "app/keeping/kept_game.h"
+#include "app/keeping/kept_folder.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -16,11 +16,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The record as the game goes. A write that fails gives up keeping this game, with one line on
-// stderr, and the game goes on: the player loses only the chance to continue it.
+// The record as the game goes, appended to line by line.
 class RecordFile : public host::RecordSink {
   public:
-    RecordFile(fs::path path, int fd) : path_(std::move(path)), fd_(fd) {}
+    RecordFile(fs::path path, int fd, const char* program)
+        : path_(std::move(path)), fd_(fd), program_(program) {}
     ~RecordFile() override {
         if (fd_ >= 0) close(fd_);
     }
@@ -35,21 +35,18 @@ class RecordFile : public host::RecordSink {
             line.remove_prefix(static_cast<std::size_t>(n));
         }
     }
-    void finished() override {
-        if (fd_ < 0) return;
-        close(std::exchange(fd_, -1));
-        unlink(path_.c_str());
-    }
 
   private:
+    // The player loses only the chance to continue this game.
     void give_up() {
-        std::fprintf(stderr, "vorn: cannot keep this game in %s: %s\n", path_.c_str(),
+        std::fprintf(stderr, "%s: cannot keep this game in %s: %s\n", program_, path_.c_str(),
                      std::strerror(errno));
         close(std::exchange(fd_, -1));
     }
 
     fs::path path_;
     int fd_;
+    const char* program_;
 };
 
 fs::path beside(const fs::path& record, const char* suffix) {
@@ -58,31 +55,22 @@ fs::path beside(const fs::path& record, const char* suffix) {
 
 }  // namespace
 
-std::optional<KeptGame> KeptGame::open(const fs::path& folder) {
+std::unique_ptr<KeptFolder> KeptFolder::open(const fs::path& folder, const char* program) {
     const fs::path lock_path = folder / "game.lock";
     const int lock = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (lock < 0) return std::nullopt;
+    if (lock < 0) return nullptr;
     if (flock(lock, LOCK_EX | LOCK_NB) != 0) {
         close(lock);
-        return std::nullopt;
+        return nullptr;
     }
-    return KeptGame(folder / "game.keys", lock);
+    return std::unique_ptr<KeptFolder>(new KeptFolder(folder / "game.keys", lock, program));
 }
 
-KeptGame::KeptGame(KeptGame&& other) noexcept
-    : record_(std::move(other.record_)), lock_(std::exchange(other.lock_, -1)) {}
-
-KeptGame& KeptGame::operator=(KeptGame&& other) noexcept {
-    std::swap(record_, other.record_);
-    std::swap(lock_, other.lock_);
-    return *this;
+KeptFolder::~KeptFolder() {
+    close(lock_);
 }
 
-KeptGame::~KeptGame() {
-    if (lock_ >= 0) close(lock_);
-}
-
-std::optional<KeptGame::Record> KeptGame::left() const {
+std::optional<KeptGame::Record> KeptFolder::left() const {
     const int fd = ::open(record_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return std::nullopt;
     Record record;
@@ -104,28 +92,32 @@ std::optional<KeptGame::Record> KeptGame::left() const {
     return record;
 }
 
-void KeptGame::set_aside() {
+void KeptFolder::set_aside() {
     std::rename(record_.c_str(), beside(record_, ".bad").c_str());
 }
 
-std::unique_ptr<host::RecordSink> KeptGame::begin(std::string_view first, bool keep_old) {
+std::unique_ptr<host::RecordSink> KeptFolder::begin(std::string_view first, bool keep_old) {
     if (keep_old) std::rename(record_.c_str(), beside(record_, ".1").c_str());
     const int fd = ::open(record_.c_str(),
                           O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return nullptr;
-    auto file = std::make_unique<RecordFile>(record_, fd);
+    auto file = std::make_unique<RecordFile>(record_, fd, program_);
     file->write(first);
     return file;
 }
 
-std::unique_ptr<host::RecordSink> KeptGame::go_on(std::size_t whole) {
+std::unique_ptr<host::RecordSink> KeptFolder::go_on(std::size_t whole) {
     const int fd = ::open(record_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return nullptr;
     if (ftruncate(fd, static_cast<off_t>(whole)) != 0) {
         close(fd);
         return nullptr;
     }
-    return std::make_unique<RecordFile>(record_, fd);
+    return std::make_unique<RecordFile>(record_, fd, program_);
+}
+
+void KeptFolder::finished() {
+    unlink(record_.c_str());
 }
 
 }  // namespace vorn::app
