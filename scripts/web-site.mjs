@@ -20,6 +20,16 @@ for (const file of files) copyFileSync(file, join(site, basename(file)));
 const indexPath = join(site, 'index.html');
 const index = readFileSync(indexPath, 'utf8');
 const preloaded = [...index.matchAll(/<link rel="(?:module)?preload" href="([^"]+)"/g)].map((match) => match[1]);
+// A module imported but not preloaded would be fetched only once its importer has arrived.
+for (const name of preloaded.filter((file) => file.endsWith('.js'))) {
+  const source = readFileSync(join(site, name), 'utf8');
+  for (const [, imported] of source.matchAll(/(?:from |import\()'\.\/([^']+)'/g)) {
+    if (!preloaded.includes(imported)) {
+      console.error(`${indexPath}: ${name} imports ${imported}, which index.html does not preload`);
+      process.exit(1);
+    }
+  }
+}
 const sizes = Object.fromEntries(preloaded.map((name) => [name, statSync(join(site, name)).size]));
 const placeholder = '<script type="application/json" id="sizes">{}</script>';
 if (!index.includes(placeholder)) {

@@ -235,6 +235,32 @@ TEST(WindowPlacement, LargestFourByThreeAreaAndWholeNumberScales) {
     }
 }
 
+TEST(WindowPlacement, CrispIsWholePixelsNearestFourByThreeTheSameForBothScreens) {
+    const std::vector<PlacementCase> cases = {
+        // 1280 x 800 is 1.6 wide for one high whether 1 x 2 or 2 x 4 pixels a pixel: the larger.
+        {640, 200, 1280, 800, 8192, {{0, 0, 1280, 800}, 2, 4}},
+        {320, 200, 1280, 800, 8192, {{0, 0, 1280, 800}, 4, 4}},
+        {640, 200, 1920, 1080, 8192, {{320, 40, 1280, 1000}, 2, 5}},
+        {320, 200, 1920, 1080, 8192, {{320, 40, 1280, 1000}, 4, 5}},
+        // Nearer 4:3 wins over larger: 640 x 400 (1.6) before 1280 x 600 (2.13).
+        {640, 200, 1366, 768, 8192, {{363, 184, 640, 400}, 1, 2}},
+        {640, 200, 3200, 2400, 8192, {{0, 0, 3200, 2400}, 5, 12}},
+        {320, 200, 3200, 2400, 8192, {{0, 0, 3200, 2400}, 10, 12}},
+        {640, 200, 3840, 2880, 2048, {{960, 740, 1920, 1400}, 3, 7}},
+        // Too small for whole pixels: the smooth placement.
+        {640, 200, 500, 500, 8192, {{0, 62, 500, 375}, 1, 2}},
+        {320, 200, 600, 600, 8192, {{0, 75, 600, 450}, 2, 3}},
+        {640, 200, 0, 0, 8192, {{0, 0, 0, 0}, 1, 1}},
+    };
+    for (const PlacementCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.frame_width) + " wide in " + std::to_string(c.output_width) +
+                     "x" + std::to_string(c.output_height));
+        EXPECT_EQ(place_frame_crisp(c.frame_width, c.frame_height, c.output_width, c.output_height,
+                                    c.max_size),
+                  c.placement);
+    }
+}
+
 TEST(WindowSnapshot, PpmHoldsTheFrame) {
     const Frame frame = render_text(mixed_screen(40), {});
     const std::string path = ::testing::TempDir() + "window_frame_test.ppm";

@@ -27,4 +27,13 @@ struct Placement {
 Placement place_frame(int frame_width, int frame_height, int output_width, int output_height,
                       int max_size);
 
+// The crisp placement: each frame pixel a block of whole output pixels, with no smooth step,
+// so that no pixel is a blend. Of the whole-number enlargements that fit, the one whose shape is
+// nearest 4:3 (the larger where two are as near), centred, with black around it. Both screens
+// take the same area: the enlargement is chosen for the 640 x 200 pixels of the 80-column text
+// screen, and a frame half as wide takes each of its pixels twice as wide. An output smaller
+// than the frame gets place_frame's placement.
+Placement place_frame_crisp(int frame_width, int frame_height, int output_width, int output_height,
+                            int max_size);
+
 }  // namespace vorn::host

@@ -11,6 +11,7 @@ EM_JS(void, vorn_page_show, (const std::uint8_t* rgba, int width, int height, in
                          x, y, area_width, area_height, scale_x, scale_y);
 });
 EM_JS(int, vorn_page_take_resized, (), { return Module.vornPage.takeResized() ? 1 : 0; });
+EM_JS(int, vorn_page_crisp, (), { return Module.vornPage.crisp() ? 1 : 0; });
 EM_ASYNC_JS(void, vorn_page_wait, (double timeout_ms), {
     await Module.vornPage.wait(timeout_ms);
 });
@@ -46,6 +47,10 @@ void show(std::span<const std::uint8_t> rgba, int width, int height, const Place
 
 bool take_resized() {
     return vorn_page_take_resized() != 0;
+}
+
+bool crisp() {
+    return vorn_page_crisp() != 0;
 }
 
 void wait(double timeout_ms) {

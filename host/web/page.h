@@ -27,8 +27,11 @@ int output_height();
 // Shows `rgba`, a frame of width x height pixels, enlarged by the placement's whole numbers and
 // then scaled smoothly to its area, with black around it.
 void show(std::span<const std::uint8_t> rgba, int width, int height, const Placement& placement);
-// True once since the last call when the canvas was resized and must be drawn again.
+// True once since the last call when the canvas must be drawn again: it was resized, or the
+// player switched between the smooth picture and the crisp one.
 bool take_resized();
+// The player's choice of picture: crisp (whole device pixels for each frame pixel) or smooth.
+bool crisp();
 
 // Suspends the game until a key, a resize, a report of the audio worklet or a wake arrives, or
 // `timeout_ms` passes (never, when negative).

@@ -32,8 +32,9 @@ void WebHost::draw(const Display& display) {
         for (const Rgb& pixel : frame.pixels)
             rgba_.insert(rgba_.end(), {pixel.r, pixel.g, pixel.b, 255});
     }
-    const Placement placement = place_frame(frame.width, frame.height, page::output_width(),
-                                            page::output_height(), max_enlarged);
+    const auto place = page::crisp() ? place_frame_crisp : place_frame;
+    const Placement placement =
+        place(frame.width, frame.height, page::output_width(), page::output_height(), max_enlarged);
     page::show(rgba_, frame.width, frame.height, placement);
 }
 

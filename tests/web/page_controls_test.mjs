@@ -1,5 +1,6 @@
 // The page's own controls in headless chromium: the keys it leaves to the browser, moving
-// between its controls with Tab and back to the game, and what it says when opened from disk.
+// between its controls with Tab and back to the game, the sound and picture choices it keeps,
+// and what it says when opened from disk.
 //
 //   node --test tests/web/page_controls_test.mjs
 import { test, before, after } from 'node:test';
@@ -8,6 +9,7 @@ import { resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { launch, serveSite } from './browser.mjs';
 import { expectCanvas, makeReference } from './frames.mjs';
+import { compareCanvas, installProbes } from './page_probe.mjs';
 
 const root = resolve(fileURLToPath(new URL('.', import.meta.url)), '../..');
 const site = process.env.VORN_WEB_SITE || resolve(root, 'build/web');
@@ -119,6 +121,43 @@ test('Tab moves between the marked controls of the page and back to the game', a
 
   const seen = await page.evaluate(() => window.keysSeen.filter((key) => key.key.endsWith('Tab')));
   assert.ok(seen.length >= 3 && seen.every((key) => !key.heldBack), 'no Tab is held back');
+  await page.close();
+});
+
+test('the crisp picture shows each pixel as whole device pixels, and both choices are kept across a reload', async () => {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(installProbes);
+  await page.setViewport({ width: 1280, height: 800, deviceScaleFactor: 1 });
+  await page.goto(address);
+  const pressed = () => page.evaluate(() => ['sound', 'crisp'].map(
+    (id) => document.getElementById(id).getAttribute('aria-pressed')));
+  assert.deepEqual(await pressed(), ['false', 'false'], 'sound on and the smooth 4:3 picture at first');
+  // At 1280 x 800 the crisp picture fills the page with blocks of 2 x 4 device pixels.
+  await page.mouse.move(300, 300);
+  await page.click('#crisp');
+  await expectCanvas(page, reference.frame('wait-0'), 'the crisp picture');
+  const draws = await page.evaluate(() => window.vornProbe.draws.length);
+  await page.click('#crisp');
+  await page.waitForFunction((n) => window.vornProbe.draws.length > n, {}, draws);
+  assert.notEqual(await page.evaluate(compareCanvas, reference.frame('wait-0')), null,
+    'the smooth picture blends in its last step');
+  await page.click('#crisp');
+  await page.click('#sound');
+  await expectCanvas(page, reference.frame('wait-0'), 'the crisp picture again');
+  assert.equal(await focused(page), 'keys', 'the buttons give the keys back to the game');
+  assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('screen')).outlineStyle),
+    'none', 'unmarked after a click');
+
+  await page.reload();
+  assert.deepEqual(await pressed(), ['true', 'true'], 'both choices kept');
+  await expectCanvas(page, reference.frame('wait-0'), 'the crisp picture after the reload');
+  // With the sound off a key makes no audio context; turned on, the sound starts.
+  await page.keyboard.type('N');
+  await new Promise((done) => setTimeout(done, 300));
+  assert.equal(await page.evaluate(() => window.vornProbe.context), undefined, 'no audio while off');
+  await page.mouse.move(300, 300);
+  await page.click('#sound');
+  await page.waitForFunction(() => window.vornProbe.context !== undefined, { timeout: 5000 });
   await page.close();
 });
 

@@ -7,6 +7,8 @@ import { wake } from './waits.js';
 let bytes = null;
 let context = null;
 let node = null;
+let volume = null;
+let muted = false;
 let ready = false;
 let active = false;
 let resting = false;
@@ -27,9 +29,10 @@ function unavailable() {
   showNotice('Sound is not available in this browser; the game plays on silently.');
 }
 
-// Makes the context and its worklet, once; called on every key and tap.
+// Makes the context and its worklet, once; called on every key and tap. While the sound is off
+// no context is made.
 export function unlockAudio() {
-  if (context) return;
+  if (context || muted) return;
   const Context = window.AudioContext || window.webkitAudioContext;
   if (!Context || !window.AudioWorkletNode) {
     context = 'none';
@@ -53,11 +56,29 @@ export function unlockAudio() {
         processorOptions: { bytes: renderer },
       });
       node.port.onmessage = (event) => report(event.data);
-      node.connect(made.destination);
+      volume = made.createGain();
+      volume.gain.value = muted ? 0 : 1;
+      node.connect(volume);
+      volume.connect(made.destination);
       ready = true;
     })
     .catch(unavailable);
 }
+
+// Turns the sound off or on: at once for what plays, and the sound that follows is played by
+// the page's clock alone while it is off. Turned on, it is heard from the next sound on; the
+// player's turning it on is a chance to start the audio context (unlockAudio).
+export function setMuted(on) {
+  muted = on;
+  if (volume) {
+    const now = context.currentTime;
+    volume.gain.cancelScheduledValues(now);
+    volume.gain.setValueAtTime(volume.gain.value, now);
+    volume.gain.linearRampToValueAtTime(on ? 0 : 1, now + 0.01);
+  }
+}
+
+export const isMuted = () => muted;
 
 // With nothing left to play the context rests, so that no audio thread runs meanwhile.
 function rest() {
@@ -74,11 +95,11 @@ function report(data) {
 
 // What the game's tick side calls.
 export const audio = {
-  usable: () => ready && context.state !== 'closed',
+  usable: () => ready && !muted && context.state !== 'closed',
   setActive(on) {
     active = on;
     if (!ready) return;
-    if (active && context.state === 'suspended') context.resume().catch(() => {});
+    if (active && !muted && context.state === 'suspended') context.resume().catch(() => {});
     if (!active && resting) rest();
   },
   send(anchor, sentEpoch, changes) {

@@ -4,6 +4,7 @@ import { wake } from './waits.js';
 
 const canvas = document.getElementById('screen');
 let resized = true;
+let crisp = false;
 
 function setSize(width, height) {
   if (width === canvas.width && height === canvas.height) return;
@@ -46,7 +47,16 @@ export function watchSize() {
 export const outputWidth = () => canvas.width;
 export const outputHeight = () => canvas.height;
 
-// True once after each change of size, when the picture must be drawn again.
+// Whole device pixels for each frame pixel, or the smooth 4:3 picture.
+export function setCrisp(on) {
+  crisp = on;
+  resized = true;
+  wake();
+}
+
+export const isCrisp = () => crisp;
+
+// True once after each change of size or of the choice of picture, when it must be drawn again.
 export function takeResized() {
   const was = resized;
   resized = false;
@@ -54,7 +64,8 @@ export function takeResized() {
 }
 
 // The frame is enlarged by whole numbers with each pixel copied, then scaled smoothly to its
-// area: the copies keep the pixels sharp, the last small step keeps their sizes even.
+// area: the copies keep the pixels sharp, the last small step keeps their sizes even. A crisp
+// placement's area is the enlarged frame itself, and nothing is smoothed.
 const frameCanvas = document.createElement('canvas');
 const enlargedCanvas = document.createElement('canvas');
 let frameImage = null;
@@ -79,7 +90,7 @@ export function show(pixels, width, height, x, y, areaWidth, areaHeight, scaleX,
   const screen = canvas.getContext('2d', { alpha: false });
   screen.fillStyle = '#000';
   screen.fillRect(0, 0, canvas.width, canvas.height);
-  screen.imageSmoothingEnabled = true;
+  screen.imageSmoothingEnabled = areaWidth !== enlargedWidth || areaHeight !== enlargedHeight;
   screen.imageSmoothingQuality = 'high';
   screen.drawImage(enlargedCanvas, x, y, areaWidth, areaHeight);
 }

@@ -172,7 +172,11 @@ function startKeyBar() {
 
 // `onKey` runs at every key before it is read, as the audio context's first chance to start.
 export function startKeys(onKey) {
+  let lastByKey = false;
+  const unmark = () => document.body.classList.remove('game-focus');
   addEventListener('keydown', (event) => {
+    lastByKey = true;
+    unmark();
     onKey();
     onKeyDown(event);
   }, true);
@@ -193,15 +197,17 @@ export function startKeys(onKey) {
   document.addEventListener('selectionchange', () => {
     if (document.activeElement === field && field.selectionStart === field.selectionEnd) resetField();
   });
+  // Back from the page's controls by the keyboard, the picture is marked as having the keys
+  // until the next key or tap.
+  addEventListener('pointerdown', () => {
+    lastByKey = false;
+    unmark();
+  }, true);
+  field.addEventListener('blur', unmark);
   field.addEventListener('focus', (event) => {
     resetField();
-    // Back from the page's controls by the keyboard: mark where the keys go now.
-    if (event.relatedTarget) document.body.classList.add('game-focus');
+    if (event.relatedTarget && lastByKey) document.body.classList.add('game-focus');
   });
-  const unmark = () => document.body.classList.remove('game-focus');
-  addEventListener('keydown', unmark);
-  addEventListener('pointerdown', unmark);
-  field.addEventListener('blur', unmark);
   field.addEventListener('paste', (event) => {
     event.preventDefault();
     typeText(event.clipboardData ? event.clipboardData.getData('text/plain') : '');

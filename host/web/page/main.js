@@ -1,11 +1,12 @@
 // The page around the game: what the game's module reaches as `vornPage` (the canvas it draws
 // on, the keys it reads, the waits it suspends in and the audio worklet its sound plays
 // through), and the page's start.
-import { audio, fetchWorklet, unlockAudio } from './audio.js';
-import { outputHeight, outputWidth, show, takeResized, watchSize, canvas } from './canvas.js';
+import { audio, fetchWorklet, setMuted, unlockAudio } from './audio.js';
+import { canvas, isCrisp, outputHeight, outputWidth, setCrisp, show, takeResized, watchSize } from './canvas.js';
 import { connectKeys, focusField, offerAgainKeys, startKeys, stopKeys, takeKey } from './keys.js';
 import { endLoading, loadGame } from './loading.js';
-import { offerAgain, showMessage, showOverlay, startPanels } from './panels.js';
+import { choiceButton, offerAgain, showMessage, showOverlay, startPanels } from './panels.js';
+import { remember, remembered } from './settings.js';
 import { wait, wake } from './waits.js';
 
 const errors = [];
@@ -25,6 +26,7 @@ const vornPage = {
     show(...frame);
   },
   takeResized,
+  crisp: isCrisp,
   wait,
   takeKey,
   offerAgain() {
@@ -42,7 +44,21 @@ const vornPage = {
   },
 };
 
+// A choice the player can make and the page remembers: applied now, and at each change, after
+// which `changed` runs.
+function choice(name, button, apply, changed = () => {}) {
+  const change = (on) => {
+    apply(on);
+    remember(name, on);
+    changed();
+  };
+  apply(remembered(name));
+  choiceButton(button, remembered(name), change);
+}
+
 watchSize();
+choice('muted', 'sound', setMuted, unlockAudio);
+choice('crisp', 'crisp', setCrisp);
 for (const kind of ['pointerdown', 'mousemove', 'touchstart']) {
   addEventListener(kind, (event) => {
     if (kind !== 'mousemove') unlockAudio();

@@ -44,6 +44,17 @@ export function showMessage(text, restart) {
   if (restart) restartButton.focus();
 }
 
+// A button that switches a choice on and off, pressed while it is on.
+export function choiceButton(id, on, change) {
+  const button = document.getElementById(id);
+  button.setAttribute('aria-pressed', String(on));
+  button.addEventListener('click', () => {
+    const state = button.getAttribute('aria-pressed') !== 'true';
+    button.setAttribute('aria-pressed', String(state));
+    change(state);
+  });
+}
+
 // `refocus` gives the keys back their field after a button took the focus.
 export function startPanels(refocus) {
   fullscreenButton.hidden = !fullscreenSupported;
@@ -51,6 +62,7 @@ export function startPanels(refocus) {
     toggleFullscreen();
     refocus();
   });
+  for (const button of overlay.querySelectorAll('[aria-pressed]')) button.addEventListener('click', refocus);
   restartButton.addEventListener('click', () => location.reload());
   showOverlay();
 }
