@@ -1,23 +1,57 @@
 // The game in a web page.
 #include <memory>
+#include <optional>
 
+#include "app/keeping/handed_over_sound.h"
+#include "app/keeping/keeping.h"
+#include "app/keeping/kept_in_page.h"
 #include "app/program/program.h"
+#include "host/recording/recording_host.h"
+#include "host/recording/replay_host.h"
 #include "host/web/page.h"
 #include "host/web/web_host.h"
 #include "host/web/web_sound.h"
 
 int main() {
-    vorn::host::WebHost* web = nullptr;
-    const int status = vorn::app::run_program(
+    using namespace vorn;
+    // The page's game, kept as it goes; the page asks whether to go on with one it kept before.
+    const std::unique_ptr<app::KeptGame> kept = app::KeptInPage::open();
+    app::Keeping keeping;
+    if (kept)
+        keeping = app::keep(*kept, app::KeptChoice::ask, host::page::offer_to_continue, "vorn",
+                            "# vorn " VORN_VERSION " recording\n", nullptr);
+
+    host::WebHost* web = nullptr;
+    host::ReplayHost* unseen = nullptr;
+    const int status = app::run_program(
         "vorn",
-        [&web] {
-            auto host = std::make_unique<vorn::host::WebHost>();
-            web = host.get();
-            return host;
+        [&] {
+            auto page = std::make_unique<host::WebHost>();
+            web = page.get();
+            std::unique_ptr<host::Host> made = std::move(page);
+            if (keeping.sink)
+                made = std::make_unique<host::RecordingHost>(std::move(made),
+                                                             std::move(keeping.sink));
+            if (keeping.go_on) {
+                auto replay = std::make_unique<host::ReplayHost>(
+                    std::move(made), std::move(*keeping.go_on), host::ReplayHost::Pace::unseen);
+                unseen = replay.get();
+                made = std::move(replay);
+            }
+            return made;
         },
-        [&web](vorn::sound::ToneGenerator& generator, vorn::host::Host&) {
-            return std::make_unique<vorn::host::WebSound>(generator, *web);
+        [&](sound::ToneGenerator& generator,
+            host::Host&) -> std::unique_ptr<host::SoundOutput> {
+            const auto open_live = [&generator, &web]() -> std::unique_ptr<host::SoundOutput> {
+                return std::make_unique<host::WebSound>(generator, *web);
+            };
+            if (unseen == nullptr) return open_live();
+            unseen->unseen_time().set_sound_tick([&generator] { generator.tick(); });
+            return std::make_unique<app::HandedOverSound>(*unseen, open_live);
+        },
+        [&kept] {
+            if (kept) kept->finished();
         });
-    vorn::host::page::finished(status);
+    host::page::finished(status);
     return status;
 }

@@ -4,6 +4,7 @@
 // pseudo-terminal, next to a new game's start to its title.
 //
 //   build/continue_figures [path/to/vorn]
+//   build/continue_figures --game      writes the long game's record, for the web page's figure
 #include <signal.h>
 
 #include <algorithm>
@@ -105,10 +106,14 @@ double start_to_ms(const char* binary, const std::vector<std::string>& arguments
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::string text = long_game();
+    if (argc > 1 && std::string(argv[1]) == "--game") {
+        std::fputs(text.c_str(), stdout);
+        return 0;
+    }
     // The games measured keep nothing where a player's games are kept.
     const e2e::OwnState own_state;
     const char* binary = argc > 1 ? argv[1] : "build/vorn";
-    const std::string text = long_game();
     const host::Recording recording = host::parse_recording(text, "long.keys");
 
     std::printf("a long game: %zu events, %zu bytes\n", recording.events.size(), text.size());

@@ -133,9 +133,9 @@ int launch(const Options& options, const Program& program) {
         if (unseen != nullptr) return std::make_unique<HandedOverSound>(*unseen, open_live);
         return open_live();
     };
-    const int status = run_program(name, open_host, open_sound);
-    if (status == 0 && kept) kept->finished();
-    return status;
+    return run_program(name, open_host, open_sound, [&kept] {
+        if (kept) kept->finished();
+    });
 }
 
 }  // namespace vorn::app

@@ -32,7 +32,8 @@ void die_by(int signal_number) {
     raise(signal_number);
 }
 
-int run(const char* name, const HostFactory& open_host, const SoundFactory& open_sound) {
+int run(const char* name, const HostFactory& open_host, const SoundFactory& open_sound,
+        const std::function<void()>& ended) {
     std::unique_ptr<host::Host> host;
     int status = 0;
     int signal_number = 0;
@@ -47,6 +48,7 @@ int run(const char* name, const HostFactory& open_host, const SoundFactory& open
         const std::unique_ptr<host::SoundOutput> sound =
             open_sound ? open_sound(game.music.generator(), *host) : nullptr;
         game::run_game(game);
+        if (ended) ended();
         host->leave_final_screen(game.display());
     } catch (const host::Shutdown& shutdown) {
         status = shutdown.status();
@@ -66,12 +68,13 @@ int run(const char* name, const HostFactory& open_host, const SoundFactory& open
 
 }  // namespace
 
-int run_program(const char* name, const HostFactory& open_host, const SoundFactory& open_sound) {
+int run_program(const char* name, const HostFactory& open_host, const SoundFactory& open_sound,
+                const std::function<void()>& ended) {
     if (!host::open_standard_descriptors()) return status_cannot_start;
     // A host that cannot start (StartError), and whatever else fails to be set up (memory,
     // threads, descriptors), ends the run here, after the host has handed the display back.
     try {
-        return run(name, open_host, open_sound);
+        return run(name, open_host, open_sound, ended);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s: %s\n", name, error.what());
     } catch (...) {
