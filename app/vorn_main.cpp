@@ -72,7 +72,7 @@ int main(int argc, char* argv[]) {
     app::Program program{"vorn", app::Frontend::terminal, {}, {}, true};
     // Keys from a pipe or a file are a script's, and keep nothing.
     program.person_plays = !options.plain || isatty(STDIN_FILENO) == 1;
-    program.ask = [&](const std::string& question) {
+    program.ask = [&](const std::string& question, host::Mute&) {
         if (options.plain) {
             streams = open_streams();
             return ask_in_lines(*streams, question);
@@ -82,8 +82,9 @@ int main(int argc, char* argv[]) {
         });
         return *app::continue_answer(key == '\n' ? console::keys::enter : key);
     };
-    program.open_base = [&] {
-        if (!options.plain) return app::BaseHost{std::make_unique<host::TerminalHost>(), nullptr};
+    program.open_base = [&](host::Mute& mute) {
+        if (!options.plain)
+            return app::BaseHost{std::make_unique<host::TerminalHost>(mute), nullptr};
         host::PlainSettings settings;
         settings.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
         settings.echo_lines = isatty(STDIN_FILENO) == 0;

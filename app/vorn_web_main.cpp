@@ -1,4 +1,5 @@
 // The game in a web page.
+#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -29,9 +30,11 @@ int main() {
             auto page = std::make_unique<host::WebHost>();
             web = page.get();
             std::unique_ptr<host::Host> made = std::move(page);
-            if (keeping.sink)
-                made = std::make_unique<host::RecordingHost>(std::move(made),
-                                                             std::move(keeping.sink));
+            if (keeping.output)
+                made = std::make_unique<host::RecordingHost>(
+                    std::move(made), std::move(keeping.output), kept->name(),
+                    [](const std::string& line) { std::fprintf(stderr, "vorn: %s\n", line.c_str()); },
+                    keeping.written);
             if (keeping.go_on) {
                 auto replay = std::make_unique<host::ReplayHost>(
                     std::move(made), std::move(*keeping.go_on), host::ReplayHost::Pace::unseen);

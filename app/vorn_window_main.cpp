@@ -19,15 +19,16 @@ int main(int argc, char* argv[]) {
     }
     // The question about a kept game is asked in the window, which the game then plays in.
     std::unique_ptr<host::Host> window;
-    const auto open_window = [&window] {
-        if (!window) window = app::with_window_test_hooks(std::make_unique<host::WindowHost>());
+    const auto open_window = [&window](host::Mute& mute) {
+        if (!window)
+            window = app::with_window_test_hooks(std::make_unique<host::WindowHost>(mute));
         return std::move(window);
     };
     app::Program program{"vorn-window", app::Frontend::window, {}, {}, true};
-    program.ask = [&](const std::string& question) {
-        window = open_window();
+    program.ask = [&](const std::string& question, host::Mute& mute) {
+        window = open_window(mute);
         return app::ask_on_screen(*window, question);
     };
-    program.open_base = [&] { return app::BaseHost{open_window(), nullptr}; };
+    program.open_base = [&](host::Mute& mute) { return app::BaseHost{open_window(mute), nullptr}; };
     return app::launch(*command_line.options, program);
 }

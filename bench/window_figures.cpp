@@ -58,6 +58,8 @@ class Game {
             if (const char* audio = std::getenv("SDL_AUDIODRIVER"); audio && *audio == '\0')
                 unsetenv("SDL_AUDIODRIVER");
             setenv("VORN_WINDOW_SNAPSHOT", snapshot().c_str(), 1);
+            // A fresh state folder: each run opens at the size a first start does.
+            setenv("XDG_STATE_HOME", (dir_ / "state").c_str(), 1);
             execl(binary, binary, static_cast<char*>(nullptr));
             _exit(127);
         }

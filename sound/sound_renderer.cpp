@@ -4,8 +4,13 @@
 
 namespace vorn::sound {
 
-SoundRenderer::SoundRenderer(ToneGenerator& generator, int sample_rate)
-    : generator_(generator), rate_(sample_rate), wave_(sample_rate) {}
+SoundRenderer::SoundRenderer(ToneGenerator& generator, int sample_rate,
+                             const std::atomic<bool>* muted)
+    : generator_(generator), rate_(sample_rate), muted_(muted), wave_(sample_rate) {}
+
+std::uint16_t SoundRenderer::heard_divisor() const noexcept {
+    return muting_ ? silent_divisor : generator_.divisor();
+}
 
 std::uint64_t SoundRenderer::tick_start(std::uint64_t tick) const {
     return tick_start_sample(tick, static_cast<std::uint32_t>(rate_));
@@ -13,15 +18,21 @@ std::uint64_t SoundRenderer::tick_start(std::uint64_t tick) const {
 
 bool SoundRenderer::render(std::span<float> out) noexcept {
     bool changed = false;
+    const bool muting = muted_ != nullptr && muted_->load(std::memory_order_relaxed);
+    if (muting != muting_) {
+        muting_ = muting;
+        // The wave ramps to the new level, so switching is heard without a click.
+        wave_.set_pitch(heard_divisor());
+    }
     for (float& sample : out) {
         // A stop is heard from the next sample on, not from the next tick.
         if (generator_.take_stop()) {
             changed = true;
-            wave_.set_pitch(generator_.divisor());
+            wave_.set_pitch(heard_divisor());
         }
         while (sample_ == next_tick_sample_) {
             changed |= generator_.tick() != TickEvent::none;
-            wave_.set_pitch(generator_.divisor());
+            wave_.set_pitch(heard_divisor());
             next_tick_sample_ = tick_start(++tick_);
         }
         sample = wave_.next_sample();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <span>
 
@@ -16,7 +17,10 @@ class SoundRenderer {
   public:
     static constexpr float level = SquareWave::level;
 
-    SoundRenderer(ToneGenerator& generator, int sample_rate);
+    // While `*muted` holds, the output is silent and everything else goes on as before: the
+    // tick steps, and with them the sound's timing. It is read once a call.
+    SoundRenderer(ToneGenerator& generator, int sample_rate,
+                  const std::atomic<bool>* muted = nullptr);
 
     // Fills `out` with the next mono samples. Returns true when a tick step changed what a
     // waiting game thread watches. Never blocks, locks or allocates.
@@ -34,8 +38,13 @@ class SoundRenderer {
     std::uint64_t tick_start(std::uint64_t tick) const;
 
   private:
+    // The pitch the wave plays: the generator's, or silence while muted.
+    std::uint16_t heard_divisor() const noexcept;
+
     ToneGenerator& generator_;
     int rate_;
+    const std::atomic<bool>* muted_;
+    bool muting_ = false;
     SquareWave wave_;
     std::uint64_t sample_ = 0;
     std::uint64_t tick_ = 0;

@@ -19,7 +19,8 @@ CommandLine parse(std::initializer_list<const char*> arguments, Frontend fronten
     argv.push_back(nullptr);
     testing::internal::CaptureStderr();
     CommandLine line = parse_command_line(static_cast<int>(words.size()), argv.data(), frontend);
-    testing::internal::GetCapturedStderr();
+    // What is wrong is told in `err`, for the program to print.
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     return line;
 }
 
@@ -68,20 +69,24 @@ TEST(CommandLine, AnythingElseIsAUsageError) {
         Frontend frontend;
         std::string err;
     } cases[] = {
-        {{"--bogus"}, Frontend::terminal, "Try 'vorn --help' for more information.\n"},
-        {{"--record"}, Frontend::terminal, "Try 'vorn --help' for more information.\n"},
-        {{"--fast=1"}, Frontend::terminal, "Try 'vorn --help' for more information.\n"},
-        {{"-x"}, Frontend::terminal, "Try 'vorn --help' for more information.\n"},
-        {{"game.keys"},
+        {{"--bogus"}, Frontend::terminal, "vorn: unrecognized option '--bogus'\n"},
+        {{"--record"}, Frontend::terminal, "vorn: option '--record' requires an argument\n"},
+        {{"--fast=1"}, Frontend::terminal, "vorn: option '--fast' doesn't allow an argument\n"},
+        {{"-x"}, Frontend::terminal, "vorn: invalid option -- 'x'\n"},
+        {{"game.keys"}, Frontend::terminal, "vorn: unexpected argument 'game.keys'\n"},
+        // Nothing of an argument reaches the terminal as a control.
+        {{"--\x1b]2;PWNED\x07"},
          Frontend::terminal,
-         "vorn: unexpected argument 'game.keys'\nTry 'vorn --help' for more information.\n"},
-        {{"--plain"}, Frontend::window, "Try 'vorn-window --help' for more information.\n"},
+         "vorn: unrecognized option '--\\x1B]2;PWNED\\x07'\n"},
+        {{"-\x1b"}, Frontend::terminal, "vorn: invalid option -- '\\x1B'\n"},
+        {{"\x1b[2J"}, Frontend::terminal, "vorn: unexpected argument '\\x1B[2J'\n"},
+        {{"--plain"}, Frontend::window, "vorn-window: unrecognized option '--plain'\n"},
     };
     for (const auto& c : cases) {
         const CommandLine line = parse(c.arguments, c.frontend);
         EXPECT_FALSE(line.options) << *c.arguments.begin();
         EXPECT_EQ(line.status, status_usage) << *c.arguments.begin();
-        EXPECT_EQ(line.err, c.err);
+        EXPECT_EQ(line.err, c.err + usage_hint(c.frontend));
     }
 }
 

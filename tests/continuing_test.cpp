@@ -56,10 +56,13 @@ std::string seen(const host::Snapshot& snapshot) {
     return text;
 }
 
-class LineSink : public host::RecordSink {
+class LineSink : public host::RecordingOutput {
   public:
     explicit LineSink(std::string& text) : text_(text) {}
-    void write(std::string_view line) override { text_ += line; }
+    std::optional<std::string> write(std::string_view line) override {
+        text_ += line;
+        return std::nullopt;
+    }
 
   private:
     std::string& text_;
@@ -81,8 +84,8 @@ Played play(const Recording& before, const Recording& after) {
     host::HeadlessHost& seen_by_player = *headless;
     auto player = std::make_unique<host::ReplayHost>(std::move(headless), after,
                                                      host::ReplayHost::Pace::at_once);
-    auto kept = std::make_unique<host::RecordingHost>(std::move(player),
-                                                      std::make_unique<LineSink>(played.appended));
+    auto kept = std::make_unique<host::RecordingHost>(
+        std::move(player), std::make_unique<LineSink>(played.appended), "kept");
     host::ReplayHost replay(std::move(kept), before, host::ReplayHost::Pace::unseen);
     game::Game game(replay);
     const auto tick = [&game, &played] {

@@ -18,7 +18,6 @@
 #include "app/keeping/continue_question.h"
 #include "app/keeping/kept_folder.h"
 #include "app/launch/launch.h"
-#include "host/common/state_folder.h"
 #include "host/plain/plain_host.h"
 #include "memory_plain_io.h"
 
@@ -79,12 +78,12 @@ class Keeping : public testing::Test {
         Played run;
         options.plain = true;
         Program program{"vorn", Frontend::terminal, {}, {}, person};
-        program.ask = [&run, answer](const std::string& question) {
+        program.ask = [&run, answer](const std::string& question, host::Mute&) {
             run.asked.push_back(question);
             if (!answer) throw std::logic_error("asked without an answer");
             return *answer;
         };
-        program.open_base = [&run, &lines] {
+        program.open_base = [&run, &lines](host::Mute&) {
             host::PlainSettings settings;
             settings.virtual_time = true;
             settings.clock_start = 43200;
@@ -218,13 +217,13 @@ TEST_F(Keeping, NoSaveAndKeysThatNoPersonTypesWriteNothing) {
 TEST_F(Keeping, AnotherProgramKeepingItsGameLeavesThisOneUnkeptAndSilent) {
     play(near_the_hut);
     const std::string first = read_text(record());
-    const auto other = KeptFolder::open(folder(), "vorn");
+    const auto other = KeptFolder::open();
     ASSERT_TRUE(other);
     const Played second = play(to_the_map);
     EXPECT_TRUE(second.asked.empty());
     EXPECT_EQ(second.err, input_ended);
     EXPECT_EQ(read_text(record()), first);
-    EXPECT_FALSE(KeptFolder::open(folder(), "vorn"));
+    EXPECT_FALSE(KeptFolder::open());
 }
 
 TEST_F(Keeping, AStateFolderThatCannotBeHadLeavesTheGameUnkept) {
@@ -257,39 +256,6 @@ TEST_F(Keeping, ARecordThatCannotBeWrittenOnIsGivenUpWithOneLineAndTheGameGoesOn
     EXPECT_EQ(asked_to_quit, 20u);
     EXPECT_EQ(run.err, "vorn: cannot keep this game in " + record().string() +
                            ": File too large\n" + input_ended);
-}
-
-TEST(StateFolder, IsMadeWhereTheEnvironmentSaysForItsOwnerOnly) {
-    char pattern[] = "/tmp/vorn-state-XXXXXX";
-    const fs::path home = mkdtemp(pattern);
-    const struct {
-        const char* xdg;
-        fs::path want;
-    } cases[] = {
-        {"{home}/x/y", home / "x/y/vorn"},
-        {"relative/path", home / ".local/state/vorn"},
-        {nullptr, home / ".local/state/vorn"},
-        {"", home / ".local/state/vorn"},
-    };
-    setenv("HOME", home.c_str(), 1);
-    for (const auto& c : cases) {
-        if (c.xdg == nullptr) {
-            unsetenv("XDG_STATE_HOME");
-        } else {
-            std::string xdg = c.xdg;
-            if (xdg.rfind("{home}", 0) == 0) xdg = home.string() + xdg.substr(6);
-            setenv("XDG_STATE_HOME", xdg.c_str(), 1);
-        }
-        EXPECT_EQ(host::state_folder(), c.want) << (c.xdg ? c.xdg : "unset");
-        for (fs::path made = c.want; made != home; made = made.parent_path())
-            EXPECT_EQ(mode_of(made), 0700u) << made;
-        fs::remove_all(home / "x");
-        fs::remove_all(home / ".local");
-    }
-    unsetenv("XDG_STATE_HOME");
-    unsetenv("HOME");
-    EXPECT_EQ(host::state_folder(), std::nullopt);
-    fs::remove_all(home);
 }
 
 TEST(ContinueQuestion, SaysWhenAndWhere) {

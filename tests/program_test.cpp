@@ -97,7 +97,10 @@ TEST(Program, StatusesAndReportsAfterTheDisplayIsHandedBack) {
                 }
                 return host;
             },
-            host::open_sound_output);
+            [](sound::ToneGenerator& generator, host::Host& host) {
+                static const host::Mute heard;
+                return host::open_sound_output(generator, host, heard);
+            });
         const std::string text = captured.text();
         EXPECT_EQ(status, c.status);
         const std::string handed_back = "[display handed back]\n";
@@ -110,7 +113,7 @@ TEST(Program, AHostThatCannotStartIsOneLineAndStatus1) {
     CapturedStderr captured;
     const int status = run_program(
         "vorn", []() -> std::unique_ptr<host::Host> { throw host::StartError("TERM is not set"); },
-        host::open_sound_output);
+        nullptr);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(captured.text(), "vorn: TERM is not set\n");
 }

@@ -1,12 +1,17 @@
 // Recordings: the text format, and hosts that make them and play them back.
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
 
 #include "game/game.h"
 #include "game/scene_runner.h"
 #include "host/headless/headless_host.h"
 #include "host/recording/recording.h"
+#include "host/recording/recording_file.h"
 #include "host/recording/recording_host.h"
 #include "host/recording/replay_host.h"
 
@@ -15,6 +20,17 @@ namespace {
 
 using console::Key;
 using Kind = RecordedEvent::Kind;
+
+// A recording kept in memory; it fails, as a full disk does, once it holds `room` bytes.
+struct MemoryOutput : RecordingOutput {
+    std::string text;
+    std::size_t room = std::string::npos;
+    std::optional<std::string> write(std::string_view line) override {
+        if (text.size() + line.size() > room) return "No space left on device";
+        text += line;
+        return std::nullopt;
+    }
+};
 
 std::vector<Key> keys_of(std::string_view text) {
     std::vector<Key> keys;
@@ -63,6 +79,16 @@ TEST(RecordingFormat, ALineThatDoesNotParseIsNamedWithItsPlace) {
         {"key 0 ab\\", "a backslash at the end of the line"},
         {"key 0 \xC3\xA9", "a byte that is not printable ASCII; write it as \\xNN"},
         {"key 0 a\tb", "a byte that is not printable ASCII; write it as \\xNN"},
+        // What a message quotes of the line never reaches a terminal as a control, nor is cut
+        // short by a NUL.
+        {"\x1b]2;PWNED\x07 1 N", "'\\x1B]2;PWNED\\x07' is not clock, key or ahead"},
+        {"key \x1b[2J\x1b[41m N", "'\\x1B[2J\\x1B[41m' is not a number of seconds"},
+        {"key 0 \\\x1b", "unknown escape \\\\x1B"},
+        {"key 0 \\\xC3\xA9", "unknown escape \\\\xC3"},
+        // Times the format holds: a clock below a day, keys at most a day into their wait.
+        {"key 86400.001 N", "keys come at most 86400 seconds after their wait began"},
+        {"key 1000000000000000000 N", "keys come at most 86400 seconds after their wait began"},
+        {"clock 1000000000000000000", "a clock reading lies below 86400 seconds"},
     };
     for (const auto& [line, message] : cases) {
         try {
@@ -71,6 +97,76 @@ TEST(RecordingFormat, ALineThatDoesNotParseIsNamedWithItsPlace) {
         } catch (const RecordingError& error) {
             EXPECT_EQ(error.what(), std::string("bad.keys:3: ") + message) << line;
         }
+    }
+}
+
+TEST(RecordingFormat, BoundsOfALineAndOfTheWhole) {
+    const auto refusal = [](const std::string& text) -> std::string {
+        try {
+            parse_recording(text, "big.keys");
+        } catch (const RecordingError& error) {
+            return error.what();
+        }
+        return "read";
+    };
+    const std::string keys_line = "ahead 0 " + std::string(max_keys_in_line, 'a') + "\n";
+    const std::string long_line = "# " + std::string(max_line - 2, 'x');
+    EXPECT_EQ(refusal(keys_line), "read");
+    EXPECT_EQ(refusal("clock 1\n" + long_line + "\n"), "read");
+    EXPECT_EQ(refusal("ahead 0 a" + keys_line.substr(8)),
+              "big.keys:1: more than 4096 keys in one line");
+    EXPECT_EQ(refusal("clock 1\n" + long_line + "x\n"), "big.keys:2: longer than 16448 bytes");
+    // A line is refused at its bound, before its end comes.
+    EXPECT_EQ(refusal(std::string(1'000'000, '\0')), "big.keys:1: longer than 16448 bytes");
+    std::string many;
+    while (many.size() <= max_recording)
+        many += "key 0 a\n";
+    EXPECT_EQ(refusal(many), "big.keys: longer than 4194304 bytes, more than a game takes");
+}
+
+// What is read in pieces of any size is what is read whole; a last line without its end, which
+// a recording cut off while it was written leaves, is read or dropped as asked.
+TEST(RecordingFormat, ReadsInPiecesAndTheUnendedLastLineAsAsked) {
+    const std::string text = "clock 1.25\r\nkey 0.5 N\\r\n# x\nahead 2 ab\nkey 0.25 Y\\";
+    const std::string ended = text + "r";
+    const Recording whole = parse_recording(ended, "whole.keys");
+    ASSERT_EQ(whole.events.size(), 4u);
+    EXPECT_EQ(whole.events[3].keys, keys_of("Y\r"));
+    for (std::size_t piece = 1; piece <= ended.size(); ++piece) {
+        RecordingReader reader("pieces.keys");
+        for (std::size_t at = 0; at < ended.size(); at += piece)
+            reader.take(std::string_view(ended).substr(at, piece));
+        const Recording read = reader.finish(UnendedLine::read);
+        ASSERT_EQ(read.events.size(), whole.events.size()) << piece;
+        for (std::size_t i = 0; i < read.events.size(); ++i) {
+            EXPECT_EQ(read.events[i].keys, whole.events[i].keys) << piece;
+            EXPECT_EQ(read.events[i].line, whole.events[i].line) << piece;
+        }
+    }
+    // Cut off inside an escape, the last line reads as an error, and cut one key short, as the
+    // wrong keys: a record that may have been cut off leaves it out.
+    EXPECT_THROW(parse_recording(text, "cut.keys", UnendedLine::read), RecordingError);
+    EXPECT_EQ(parse_recording(text, "cut.keys", UnendedLine::dropped).events.size(), 3u);
+    EXPECT_EQ(parse_recording(ended + "\n", "cut.keys", UnendedLine::dropped).events.size(), 4u);
+}
+
+TEST(RecordingFormat, KeyTimesAreReadToTheMillisecondAndWrittenWithinTheBounds) {
+    const Recording read = parse_recording("key 0.0004 a\nkey 1.23456 b\nkey 86400 c\n", "t.keys");
+    EXPECT_EQ(read.events[0].seconds, 0);
+    EXPECT_EQ(read.events[1].seconds, 1.235);
+    EXPECT_EQ(read.events[2].seconds, 86400);
+    const std::pair<RecordedEvent, std::string> written[] = {
+        {{Kind::key, 1e18, keys_of("a"), 0}, "key 86400 a\n"},
+        {{Kind::ahead, -3, keys_of("a"), 0}, "ahead 0 a\n"},
+        {{Kind::key, std::nan(""), keys_of("a"), 0}, "key 0 a\n"},
+        {{Kind::clock, 86400, {}, 0}, "clock 0\n"},
+        {{Kind::clock, 86400.5, {}, 0}, "clock 0.5\n"},
+        {{Kind::clock, -1, {}, 0}, "clock 0\n"},
+        {{Kind::clock, HUGE_VAL, {}, 0}, "clock 0\n"},
+    };
+    for (const auto& [event, line] : written) {
+        EXPECT_EQ(format_event(event), line);
+        EXPECT_NO_THROW(parse_recording(format_event(event), "w.keys")) << line;
     }
 }
 
@@ -143,7 +239,7 @@ std::vector<std::string> key_screens(const HeadlessHost& host) {
 }
 
 TEST(RecordingHost, RecordsKeysClockReadingsAndKeysTypedAheadAndTheyReplayToTheSameScreens) {
-    std::ostringstream* text = nullptr;
+    MemoryOutput* text = nullptr;
     const auto script = [](HeadlessHost& h) {
         h.type_ahead("N\r");  // typed during the title
         h.type_line("N");
@@ -157,15 +253,14 @@ TEST(RecordingHost, RecordsKeysClockReadingsAndKeysTypedAheadAndTheyReplayToTheS
     };
     Wrapped recorded = around_headless(
         [&](std::unique_ptr<Host> inner) {
-            auto out = std::make_unique<std::ostringstream>();
+            auto out = std::make_unique<MemoryOutput>();
             text = out.get();
-            return std::make_unique<RecordingHost>(
-                std::move(inner), std::make_unique<RecordStream>(std::move(out), "x"));
+            return std::make_unique<RecordingHost>(std::move(inner), std::move(out), "x");
         },
         script);
     const auto [status, report] = run(*recorded.host, *recorded.headless);
     EXPECT_EQ(status, HeadlessHost::script_ended_status);
-    const Recording recording = parse_recording(text->str(), "made.keys");
+    const Recording recording = parse_recording(text->text, "made.keys");
     std::vector<Kind> kinds;
     for (const RecordedEvent& event : recording.events)
         kinds.push_back(event.kind);
@@ -173,15 +268,78 @@ TEST(RecordingHost, RecordsKeysClockReadingsAndKeysTypedAheadAndTheyReplayToTheS
     const std::vector<Kind> expected = {Kind::ahead, Kind::clock, Kind::key, Kind::key,
                                         Kind::key,   Kind::key,   Kind::key, Kind::key,
                                         Kind::key,   Kind::clock, Kind::key};
-    EXPECT_EQ(kinds, expected) << text->str();
+    EXPECT_EQ(kinds, expected) << text->text;
     EXPECT_EQ(recording.events[0].keys, keys_of("N\r"));
-    EXPECT_NE(text->str().find(" \\k4B\n"), std::string::npos) << text->str();
+    EXPECT_NE(text->text.find(" \\k4B\n"), std::string::npos) << text->text;
 
     Wrapped replayed = around_headless([&](std::unique_ptr<Host> inner) {
         return std::make_unique<ReplayHost>(std::move(inner), recording, ReplayHost::Pace::at_once);
     });
     EXPECT_EQ(run(*replayed.host, *replayed.headless).first, HeadlessHost::script_ended_status);
     EXPECT_EQ(key_screens(*replayed.headless), key_screens(*recorded.headless));
+}
+
+TEST(RecordingHost, AFailedWriteEndsTheRunAndAFullRecordingStopsWholeOnce) {
+    const auto script = [](HeadlessHost& h) {
+        // A clock past midnight, as a clock that runs on may give: the game and the recording
+        // are given the same reading within the day.
+        h.set_clock_source([] { return 86400 + 3600.5; });
+        h.type_line("N");
+        h.type_line("N");
+        h.type_line("n");
+        h.type("eeee");
+    };
+    MemoryOutput* out = nullptr;
+    std::vector<std::string> warnings;
+    const auto recorded = [&](std::size_t room, std::size_t written) {
+        warnings.clear();
+        return around_headless(
+            [&](std::unique_ptr<Host> inner) {
+                auto made = std::make_unique<MemoryOutput>();
+                made->room = room;
+                out = made.get();
+                return std::make_unique<RecordingHost>(
+                    std::move(inner), std::move(made), "game.keys",
+                    [&](const std::string& line) { warnings.push_back(line); }, written);
+            },
+            script);
+    };
+
+    Wrapped failing = recorded(23, 0);
+    EXPECT_EQ(run(*failing.host, *failing.headless),
+              std::pair(RecordingHost::status_cannot_write,
+                        std::string("cannot write the recording to game.keys: No space left on "
+                                    "device")));
+    EXPECT_EQ(out->text, "clock 3600.5\nkey 0 N\\r\n");
+
+    // Room for the clock and two answers before the bound.
+    Wrapped full = recorded(std::string::npos, max_recording - 33);
+    EXPECT_EQ(run(*full.host, *full.headless).first, HeadlessHost::script_ended_status);
+    EXPECT_EQ(out->text, "clock 3600.5\nkey 0 N\\r\nkey 0 N\\r\n");
+    EXPECT_EQ(warnings, std::vector<std::string>{"the recording game.keys stops here, at " +
+                                                 std::to_string(max_recording) + " bytes"});
+}
+
+TEST(RecordingFile, IsReplacedAndAFileOrFolderRemovedMeanwhileIsAFailedWrite) {
+    char pattern[] = "/tmp/vorn-recording-XXXXXX";
+    const std::filesystem::path dir = mkdtemp(pattern);
+    const std::string path = (dir / "game.keys").string();
+    std::ofstream(path) << "an older recording, longer than what replaces it\n";
+    {
+        RecordingFile file(path);
+        EXPECT_EQ(file.write("clock 1\n"), std::nullopt);
+        std::filesystem::remove(path);
+        EXPECT_EQ(file.write("key 0 a\n"), "it is no longer there");
+    }
+    {
+        RecordingFile file(path);
+        EXPECT_EQ(file.write("clock 2\n"), std::nullopt);
+        EXPECT_EQ(read_recording_file(path).events.size(), 1u);
+        std::filesystem::remove_all(dir);
+        EXPECT_EQ(file.write("key 0 a\n"), "it is no longer there");
+    }
+    EXPECT_THROW(RecordingFile{path}, RecordingFileError);
+    EXPECT_EQ(RecordingFile("/dev/full").write("clock 1\n"), "No space left on device");
 }
 
 TEST(ReplayHost, AGameThatPartsFromItsRecordingStopsAtTheLineWhereItDid) {

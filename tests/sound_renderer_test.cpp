@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "sound/sound_renderer.h"
@@ -101,6 +103,60 @@ TEST(SoundRenderer, ChunkSizesDoNotChangeTheOutput) {
         }
     }
     EXPECT_EQ(whole, pieces);
+}
+
+// Muting silences the output from the next buffer on, after the wave's short ramp, and the
+// sound's timing goes on as if heard: the tones end where they would have, and unmuting in the
+// middle of a tone is heard from there at its pitch.
+TEST(SoundRenderer, MutedSoundIsSilentAndKeepsItsTiming) {
+    constexpr int rate = 48000;
+    constexpr std::size_t buffer = 512;
+    const auto play = [](std::atomic<bool>* muted, const std::function<void(std::size_t)>& at) {
+        ToneGenerator generator;
+        for (int i = 0; i < 20; ++i)
+            generator.append({static_cast<std::uint16_t>(1300 + 11 * i), 29, 0});
+        SoundRenderer renderer(generator, rate, muted);
+        std::vector<float> samples;
+        std::vector<float> chunk(buffer);
+        std::size_t ended = 0;
+        for (std::size_t n = 0; samples.size() < 12 * rate / 10; ++n) {
+            at(n);
+            renderer.render(chunk);
+            samples.insert(samples.end(), chunk.begin(), chunk.end());
+            if (ended == 0 && !generator.running()) ended = samples.size();
+        }
+        return std::pair{samples, ended};
+    };
+    const auto [heard, heard_end] = play(nullptr, [](std::size_t) {});
+
+    std::atomic<bool> muted{true};
+    const auto [silent, silent_end] = play(&muted, [](std::size_t) {});
+    EXPECT_EQ(silent_end, heard_end);
+    EXPECT_LT(*std::max_element(silent.begin(), silent.end()), 1e-6f);
+
+    // Heard, muted after 10 buffers, heard again after 40.
+    const auto [mixed, mixed_end] = play(&muted, [&muted](std::size_t n) {
+        if (n == 0) muted = false;
+        if (n == 10) muted = true;
+        if (n == 40) muted = false;
+    });
+    EXPECT_EQ(mixed_end, heard_end);
+    const auto loudest = [&](std::size_t from, std::size_t to) {
+        float most = 0.0f;
+        for (std::size_t i = from; i < to; ++i)
+            most = std::max(most, std::abs(mixed[i]));
+        return most;
+    };
+    // Half a millisecond of ramp, then only the DC blocker coming to rest, then nothing until
+    // the switch back.
+    EXPECT_LT(loudest(10 * buffer + rate / 1000, 40 * buffer), 0.01f * SoundRenderer::level);
+    EXPECT_LT(loudest(10 * buffer + rate / 10, 40 * buffer), 1e-5f);
+    EXPECT_GT(loudest(0, 10 * buffer), 0.1f);
+    const std::size_t back = 40 * buffer + rate / 1000;
+    EXPECT_GT(loudest(back, back + buffer), 0.1f);
+    const auto stretch = std::span<const float>(mixed).subspan(back, 8 * buffer);
+    const auto same = std::span<const float>(heard).subspan(back, 8 * buffer);
+    EXPECT_NEAR(measured_pitch(stretch, rate), measured_pitch(same, rate), 0.5);
 }
 
 TEST(SoundRenderer, SameTonesJoinWithoutAPhaseJump) {

@@ -49,6 +49,7 @@ TEST(WebKeys, BrowserKeyNamesGiveTheKeysTheWindowGives) {
         {"Insert", false, false, key(0, 82)},
         {"Delete", false, false, key(0, 83)},
         {"F1", false, false, key(0, 59)},
+        {"F2", false, false, Press{Press::Action::toggle_mute, {}}},
         {"F10", false, false, key(0, 68)},
         {"F12", false, false, key(0, 134)},
         {"a", false, false, std::nullopt},

@@ -5,12 +5,29 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "console/key_queue.h"
 #include "console/text_screen.h"
 
 namespace vorn::host {
 namespace {
+
+// The window keeps its size in the state folder: a folder of the tests' own, never the player's.
+class PrivateState : public testing::Environment {
+  public:
+    void SetUp() override {
+        char pattern[] = "/tmp/vorn-window-state-XXXXXX";
+        dir_ = mkdtemp(pattern);
+        setenv("XDG_STATE_HOME", dir_.c_str(), 1);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  private:
+    std::filesystem::path dir_;
+};
+const testing::Environment* const private_state =
+    testing::AddGlobalTestEnvironment(new PrivateState);
 
 SDL_Event full_screen_key() {
     SDL_Event event{};
@@ -30,7 +47,8 @@ bool full_screen() {
 TEST(WindowHost, AQueuedEndComesBeforeAFloodOfFullScreenPresses) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    WindowHost window;
+    Mute mute;
+    WindowHost window(mute);
     console::TextScreen text;
     console::KeyQueue keys;
     const Display display{text};
@@ -50,7 +68,8 @@ TEST(WindowHost, AQueuedEndComesBeforeAFloodOfFullScreenPresses) {
 // buffers that follow its size.
 TEST(WindowHost, AHugeResizeIsBroughtBackWithinTheDisplays) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    WindowHost window;
+    Mute mute;
+    WindowHost window(mute);
     console::TextScreen text;
     console::KeyQueue keys;
     const Display display{text};

@@ -45,6 +45,8 @@ TEST(WindowKeys, PressesGiveControlCodesScanCodesOrTheFullScreenSwitch) {
         {"Page Up", SDLK_PAGEUP, KMOD_NONE, key(0, 73)},
         {"Delete", SDLK_DELETE, KMOD_NONE, key(0, 83)},
         {"F1", SDLK_F1, KMOD_NONE, key(0, 59)},
+        {"F2, the mute key", SDLK_F2, KMOD_NONE, Press{Action::toggle_mute, {}}},
+        {"Shift+F2", SDLK_F2, KMOD_LSHIFT, Press{Action::toggle_mute, {}}},
         {"F5", SDLK_F5, KMOD_NONE, key(0, 63)},
         {"F10", SDLK_F10, KMOD_NONE, key(0, 68)},
         {"F12", SDLK_F12, KMOD_NONE, key(0, 134)},

@@ -1,23 +1,17 @@
 #include "app/keeping/kept_in_page.h"
 
-#include <cstdio>
-
 #include "host/web/page.h"
 
 namespace vorn::app {
 
 namespace {
 
-class PageRecord : public host::RecordSink {
+class PageRecord : public host::RecordingOutput {
   public:
-    void write(std::string_view line) override {
-        if (given_up_ || host::page::keep_line(line)) return;
-        given_up_ = true;
-        std::fputs("vorn: the page's storage takes no more of this game; it is not kept\n", stderr);
+    std::optional<std::string> write(std::string_view line) override {
+        if (host::page::keep_line(line)) return std::nullopt;
+        return "the storage takes no more";
     }
-
-  private:
-    bool given_up_ = false;
 };
 
 }  // namespace
@@ -27,25 +21,19 @@ std::unique_ptr<KeptInPage> KeptInPage::open() {
     return std::unique_ptr<KeptInPage>(new KeptInPage());
 }
 
-std::optional<KeptGame::Record> KeptInPage::left() const {
-    std::optional<std::string> text = host::page::kept_record();
+std::optional<KeptGame::Left> KeptInPage::left() const {
+    const std::optional<std::string> text = host::page::kept_record();
     if (!text) return std::nullopt;
-    // Written a whole line at a time; what follows the last line end was not written here.
-    text->erase(text->rfind('\n') + 1);
-    return Record{std::move(*text), static_cast<std::time_t>(host::page::kept_written())};
+    return Left{host::parse_recording(*text, name(), host::UnendedLine::dropped),
+                static_cast<std::time_t>(host::page::kept_written())};
 }
 
 void KeptInPage::set_aside() {
     host::page::keep_set_aside();
 }
 
-std::unique_ptr<host::RecordSink> KeptInPage::begin(std::string_view first, bool keep_old) {
+std::unique_ptr<host::RecordingOutput> KeptInPage::begin(std::string_view first, bool keep_old) {
     host::page::keep_begin(first, keep_old);
-    return std::make_unique<PageRecord>();
-}
-
-std::unique_ptr<host::RecordSink> KeptInPage::go_on(std::size_t whole) {
-    host::page::keep_go_on(whole);
     return std::make_unique<PageRecord>();
 }
 

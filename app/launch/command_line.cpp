@@ -3,6 +3,9 @@
 #include <getopt.h>
 
 #include <array>
+#include <string>
+
+#include "base/quote.h"
 
 namespace vorn::app {
 
@@ -41,7 +44,8 @@ std::string help_text(Frontend frontend) {
         "      --continue       go on with the game left last time, without asking\n"
         "      --new            start a new game, keeping the one left as game.keys.1\n"
         "      --no-save        keep nothing of this game to continue (also VORN_SAVE=0)\n"
-        "      --record FILE    write every key and clock reading of the game to FILE\n"
+        "      --record FILE    write every key and clock reading of the game to FILE,\n"
+        "                       replacing a file that is there\n"
         "      --replay FILE    play the recording FILE back, then go on with the keyboard\n";
     text += terminal
                 ? "      --fast           with --replay: play it at once, unseen; with --plain:\n"
@@ -51,6 +55,20 @@ std::string help_text(Frontend frontend) {
         "  -h, --help           show this help and exit\n"
         "      --version        show the version and exit\n";
     return text;
+}
+
+// What is wrong with the option getopt_long has just refused. getopt's own message would quote the
+// argument raw.
+std::string refusal(const option* options, int argc, char* argv[]) {
+    const char* argument = optind > 0 && optind <= argc ? argv[optind - 1] : "";
+    if (optopt == 0) return std::string("unrecognized option '") + quote(argument) + "'";
+    for (const option* o = options; o->name != nullptr; ++o) {
+        if (o->val != optopt) continue;
+        const std::string name = std::string("option '--") + o->name + "'";
+        return name + (o->has_arg == required_argument ? " requires an argument"
+                                                       : " doesn't allow an argument");
+    }
+    return "invalid option -- '" + quote(std::string(1, static_cast<char>(optopt))) + "'";
 }
 
 }  // namespace
@@ -81,10 +99,10 @@ CommandLine parse_command_line(int argc, char* argv[], Frontend frontend) {
     Options options;
     // Starts the scan afresh, so that the command line can be read more than once.
     optind = 0;
-    opterr = 1;
+    opterr = 0;
+    const option* options_known = terminal ? terminal_options.data() : window_options.data();
     for (;;) {
-        const int choice = getopt_long(
-            argc, argv, "h", terminal ? terminal_options.data() : window_options.data(), nullptr);
+        const int choice = getopt_long(argc, argv, "h", options_known, nullptr);
         if (choice == -1) break;
         switch (choice) {
             case help:
@@ -117,15 +135,19 @@ CommandLine parse_command_line(int argc, char* argv[], Frontend frontend) {
                 options.kept = KeptChoice::afresh;
                 break;
             default:
-                return {std::nullopt, status_usage, {}, usage_hint(frontend)};
+                return {std::nullopt,
+                        status_usage,
+                        {},
+                        std::string(name_of(frontend)) + ": " + refusal(options_known, argc, argv) +
+                            "\n" + usage_hint(frontend)};
         }
     }
     if (optind < argc)
         return {std::nullopt,
                 status_usage,
                 {},
-                std::string(name_of(frontend)) + ": unexpected argument '" + argv[optind] + "'\n" +
-                    usage_hint(frontend)};
+                std::string(name_of(frontend)) + ": unexpected argument '" + quote(argv[optind]) +
+                    "'\n" + usage_hint(frontend)};
     return {options, 0, {}, {}};
 }
 

@@ -33,8 +33,9 @@ struct CommandLine {
     std::string err;
 };
 
-// Reads the options with getopt_long, which prints its own line about an option it does not
-// know; `err` then holds the hint to --help. Any argument that is not an option is refused.
+// Reads the options with getopt_long and prints nothing itself: an option it does not know, or an
+// argument that is not an option, leaves in `err` one line saying so, its text quoted, and the
+// hint to --help.
 CommandLine parse_command_line(int argc, char* argv[], Frontend frontend);
 
 // The line that points to --help.

@@ -1,22 +1,18 @@
 #include "app/launch/launch.h"
 
-#include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <ctime>
-#include <fstream>
 #include <optional>
-#include <sstream>
+#include <string>
 #include <string_view>
 
 #include "app/keeping/handed_over_sound.h"
 #include "app/keeping/keeping.h"
 #include "app/keeping/kept_folder.h"
 #include "app/program/program.h"
+#include "base/quote.h"
 #include "host/audio/open_sound.h"
-#include "host/common/state_folder.h"
+#include "host/recording/recording_file.h"
 #include "host/recording/recording_host.h"
 #include "host/recording/replay_host.h"
 #include "host/ticker/silent_ticker.h"
@@ -29,20 +25,13 @@ void report(const char* name, const std::string& line) {
     std::fprintf(stderr, "%s: %s\n", name, line.c_str());
 }
 
-std::string header(const char* name) {
-    return std::string("# ") + name + " " VORN_VERSION " recording\n";
-}
-
-// The kept game of a run that a person plays and that keeps it: the folder's, unless another
-// program holds it.
+// The kept game of a run that a person plays and that keeps it, unless another program holds it.
 std::unique_ptr<KeptGame> kept_for(const Options& options, const Program& program,
                                    bool replay_unseen) {
     const char* save = std::getenv("VORN_SAVE");
     const bool wanted = options.save && (save == nullptr || std::string_view(save) != "0");
     if (!program.person_plays || !wanted || (options.replay && !replay_unseen)) return nullptr;
-    const std::optional<std::filesystem::path> folder = host::state_folder();
-    if (!folder) return nullptr;
-    return KeptFolder::open(*folder, program.name);
+    return KeptFolder::open();
 }
 
 }  // namespace
@@ -55,53 +44,59 @@ int launch(const Options& options, const Program& program) {
         std::fputs(usage_hint(program.frontend).c_str(), stderr);
         return status_usage;
     }
-    std::optional<std::string> replay_text;
     std::optional<host::Recording> replay;
     if (options.replay) {
-        std::ifstream in(*options.replay, std::ios::binary);
-        std::ostringstream text;
-        if (in) text << in.rdbuf();
-        if (!in) {
-            report(name, "cannot read " + *options.replay + ": " + std::strerror(errno));
-            return status_cannot_open;
-        }
-        replay_text = text.str();
         try {
-            replay = host::parse_recording(*replay_text, *options.replay);
+            replay = host::read_recording_file(*options.replay);
+        } catch (const host::RecordingFileError& error) {
+            report(name, error.what());
+            return status_cannot_open;
         } catch (const host::RecordingError& error) {
             report(name, error.what());
             return status_bad_recording;
         }
     }
-    // Opened after the replay is read, so that a game can be recorded over its own recording.
-    std::unique_ptr<std::ofstream> record;
+    const std::string header = std::string("# ") + name + " " VORN_VERSION " recording\n";
+    // Made after the replay is read, so that a game can be recorded over its own recording.
+    std::unique_ptr<host::RecordingFile> record;
     if (options.record) {
-        record = std::make_unique<std::ofstream>(*options.record, std::ios::binary);
-        if (!*record) {
-            report(name, "cannot write " + *options.record + ": " + std::strerror(errno));
+        try {
+            record = std::make_unique<host::RecordingFile>(*options.record);
+        } catch (const host::RecordingFileError& error) {
+            report(name, error.what());
             return status_cannot_open;
         }
-        *record << header(name);
+        if (const auto reason = record->write(header)) {
+            report(name,
+                   "cannot write " + quote(*options.record, quote_longest_name) + ": " + *reason);
+            return status_cannot_open;
+        }
     }
+    const auto warn = [name](const std::string& line) { report(name, line); };
 
     // Alive for the whole run, so that no other program takes the kept game meanwhile.
     std::unique_ptr<KeptGame> kept;
     host::VirtualTime* virtual_time = nullptr;
     host::ReplayHost* unseen = nullptr;
+    // Outlives both the host and the sound output.
+    host::Mute mute;
     const auto open_host = [&]() -> std::unique_ptr<host::Host> {
         const bool replay_unseen = replay && options.fast && !options.plain;
         kept = kept_for(options, program, replay_unseen);
         Keeping keeping;
         if (kept)
-            keeping = keep(*kept, options.kept, program.ask, name, header(name),
-                           replay_unseen ? &*replay_text : nullptr);
+            keeping = keep(
+                *kept, options.kept,
+                [&](const std::string& question) { return program.ask(question, mute); }, name,
+                header, replay_unseen ? &*replay : nullptr);
         const bool continuing = keeping.go_on.has_value();
         if (continuing) replay = std::move(keeping.go_on);
-        BaseHost base = program.open_base();
+        BaseHost base = program.open_base(mute);
         virtual_time = base.virtual_time;
         std::unique_ptr<host::Host> made = std::move(base.host);
-        if (keeping.sink)
-            made = std::make_unique<host::RecordingHost>(std::move(made), std::move(keeping.sink));
+        if (keeping.output)
+            made = std::make_unique<host::RecordingHost>(std::move(made), std::move(keeping.output),
+                                                         kept->name(), warn, keeping.written);
         if (replay) {
             const auto pace = replay_unseen || continuing ? host::ReplayHost::Pace::unseen
                               : virtual_time != nullptr   ? host::ReplayHost::Pace::at_once
@@ -112,9 +107,8 @@ int launch(const Options& options, const Program& program) {
             made = std::move(replaying);
         }
         if (record)
-            made = std::make_unique<host::RecordingHost>(
-                std::move(made),
-                std::make_unique<host::RecordStream>(std::move(record), *options.record));
+            made = std::make_unique<host::RecordingHost>(std::move(made), std::move(record),
+                                                         *options.record, warn, header.size());
         return made;
     };
     const auto open_sound = [&](sound::ToneGenerator& generator,
@@ -125,10 +119,9 @@ int launch(const Options& options, const Program& program) {
             virtual_time->set_sound_tick(tick);
             return nullptr;
         }
-        const auto open_live = [&options, &generator,
-                                &host]() -> std::unique_ptr<host::SoundOutput> {
+        const auto open_live = [&]() -> std::unique_ptr<host::SoundOutput> {
             if (options.mute) return std::make_unique<host::SilentTicker>(generator, host);
-            return host::open_sound_output(generator, host);
+            return host::open_sound_output(generator, host, mute);
         };
         if (unseen != nullptr) return std::make_unique<HandedOverSound>(*unseen, open_live);
         return open_live();

@@ -6,6 +6,7 @@
 
 #include "app/launch/command_line.h"
 #include "host/interface/host.h"
+#include "host/interface/mute.h"
 #include "host/virtual_time/virtual_time.h"
 
 namespace vorn::app {
@@ -22,9 +23,10 @@ struct Program {
     const char* name;
     Frontend frontend;
     // Opens the host. Called once, after `ask`.
-    std::function<BaseHost()> open_base;
-    // Asks whether to go on with the kept game; called at most once, before open_base.
-    AskToContinue ask;
+    std::function<BaseHost(host::Mute& mute)> open_base;
+    // Asks whether to go on with the kept game; called at most once, before open_base, with the
+    // mute that open_base is given.
+    std::function<bool(const std::string& question, host::Mute& mute)> ask;
     // Whether a person plays, at a terminal or a window: only then is the game kept.
     bool person_plays = true;
 };
@@ -40,7 +42,8 @@ constexpr int status_bad_recording = 4;
 // unseen, and the game then goes on from where it was left. A kept record that does not fit
 // the game is set aside with one line. A recording to replay that cannot be read or does not
 // parse, and a file to record to that cannot be made, are reported in one line before anything
-// starts. Returns the exit status.
+// starts. The host that `open_base` makes switches the mute it is given with the mute key, where
+// it has one; the sound output heeds it. Returns the exit status.
 int launch(const Options& options, const Program& program);
 
 }  // namespace vorn::app

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/quote.h"
 #include "host/interface/host.h"
 
 namespace vorn::app {
@@ -24,7 +25,7 @@ SDL_Event press(std::string_view name) {
     const std::string key_name(name);
     const SDL_Keycode code = SDL_GetKeyFromName(key_name.c_str());
     if (code == SDLK_UNKNOWN)
-        throw host::StartError("VORN_WINDOW_SCRIPT: no key named '" + key_name + "'");
+        throw host::StartError("VORN_WINDOW_SCRIPT: no key named '" + quote(key_name) + "'");
     SDL_Event event{};
     event.key.type = SDL_KEYDOWN;
     event.key.state = SDL_PRESSED;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/window_test_hooks/key_script.h"
+#include "base/quote.h"
 #include "host/window/window_keys.h"
 
 namespace vorn::app {
@@ -39,7 +40,7 @@ std::chrono::milliseconds close_after(const std::string& text) {
     if (error != std::errc() || stop != end || value < 0 || value > longest_close_after_ms)
         throw host::StartError(
             "VORN_WINDOW_CLOSE_AFTER_MS: not a number of milliseconds from 0 to " +
-            std::to_string(longest_close_after_ms) + ": '" + text + "'");
+            std::to_string(longest_close_after_ms) + ": '" + quote(text) + "'");
     return std::chrono::milliseconds(value);
 }
 

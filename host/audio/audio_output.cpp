@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "host/audio/messages_aside.h"
+#include "host/common/messages_aside.h"
 
 namespace vorn::host {
 
@@ -149,7 +149,8 @@ bool AudioOutput::open_device() {
             SDL_OpenAudioDevice(nullptr, 0, &wanted, &granted, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     }
     if (device_ == 0) return false;
-    renderer_.emplace(generator_, granted.freq);
+    renderer_.emplace(generator_, granted.freq,
+                      options_.mute != nullptr ? &options_.mute->flag() : nullptr);
     rate_ = granted.freq;
     resting_ = false;
     const std::lock_guard lock(lock_);

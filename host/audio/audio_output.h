@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "host/interface/host.h"
+#include "host/interface/mute.h"
 #include "host/interface/sound_output.h"
 #include "host/ticker/clock_ticks.h"
 #include "sound/sound_renderer.h"
@@ -28,6 +29,8 @@ struct AudioOptions {
     // the device's thread, before wait_for_device() returns. Without it the line goes to
     // standard error, after the program's name.
     std::function<void(std::string_view)> report;
+    // The player's choice of silence; none: always heard. It must outlive the output.
+    const Mute* mute = nullptr;
 };
 
 // The tone generator made audible through SDL2 audio. The device is opened on a thread of its

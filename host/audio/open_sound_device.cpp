@@ -6,8 +6,10 @@
 
 namespace vorn::host {
 
-std::unique_ptr<SoundOutput> open_sound_output(sound::ToneGenerator& generator, Host& host) {
+std::unique_ptr<SoundOutput> open_sound_output(sound::ToneGenerator& generator, Host& host,
+                                               const Mute& mute) {
     AudioOptions options;
+    options.mute = &mute;
     const char* messages = std::getenv("VORN_AUDIO_MESSAGES");
     options.library_messages = messages != nullptr && *messages != '\0';
     // SDL's disk driver records to a file that each opening starts afresh: a recording is kept

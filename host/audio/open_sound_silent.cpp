@@ -4,7 +4,8 @@
 namespace vorn::host {
 
 // This build has no audio library.
-std::unique_ptr<SoundOutput> open_sound_output(sound::ToneGenerator& generator, Host& host) {
+std::unique_ptr<SoundOutput> open_sound_output(sound::ToneGenerator& generator, Host& host,
+                                               const Mute&) {
     return std::make_unique<SilentTicker>(generator, host);
 }
 

@@ -20,6 +20,8 @@ Press interpret_press(NamedKey named, bool alt, bool shift) {
             return key(pc_keys::enter);
         case NamedKey::f11:
             return Press{Press::Action::toggle_fullscreen, {}};
+        case NamedKey::f2:
+            return Press{Press::Action::toggle_mute, {}};
         case NamedKey::backspace:
             return key(pc_keys::backspace);
         case NamedKey::escape:

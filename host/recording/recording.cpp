@@ -1,16 +1,17 @@
 #include "host/recording/recording.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iomanip>
 #include <locale>
 #include <optional>
 #include <sstream>
 
+#include "base/quote.h"
+
 namespace vorn::host {
 
 namespace {
-
-constexpr double seconds_per_day = 86400;
 
 struct LineError {
     std::string message;
@@ -65,10 +66,12 @@ std::vector<console::Key> parse_keys(std::string_view text) {
                 i += 2;
                 break;
             default:
-                throw LineError{std::string("unknown escape \\") + text[i]};
+                throw LineError{"unknown escape \\" + quote(text.substr(i, 1))};
         }
     }
     if (keys.empty()) throw LineError{"no keys"};
+    if (keys.size() > max_keys_in_line)
+        throw LineError{"more than " + std::to_string(max_keys_in_line) + " keys in one line"};
     return keys;
 }
 
@@ -87,6 +90,7 @@ std::optional<double> read_number(std::string_view text) {
 // Enough for any double to read back exactly in fixed notation.
 constexpr int max_decimals = 340;
 
+// Digits with an optional fraction; a number too large for a double reads as infinity.
 double parse_seconds(std::string_view text) {
     std::size_t digits = 0;
     std::size_t points = 0;
@@ -100,9 +104,8 @@ double parse_seconds(std::string_view text) {
             break;
         }
     }
-    const std::optional<double> value = digits == 0 ? std::nullopt : read_number(text);
-    if (!value) throw LineError{"'" + std::string(text) + "' is not a number of seconds"};
-    return *value;
+    if (digits == 0) throw LineError{"'" + quote(text) + "' is not a number of seconds"};
+    return read_number(text).value_or(HUGE_VAL);
 }
 
 RecordedEvent parse_line(std::string_view line) {
@@ -121,16 +124,20 @@ RecordedEvent parse_line(std::string_view line) {
         event.kind = word == "key" ? RecordedEvent::Kind::key : RecordedEvent::Kind::ahead;
         const std::size_t end = rest.find(' ');
         if (end == std::string_view::npos) throw LineError{"no keys"};
-        event.seconds = parse_seconds(rest.substr(0, end));
+        const double seconds = parse_seconds(rest.substr(0, end));
+        if (seconds > seconds_per_day)
+            throw LineError{"keys come at most 86400 seconds after their wait began"};
+        event.seconds = std::round(seconds * 1000) / 1000;
         event.keys = parse_keys(rest.substr(end + 1));
         return event;
     }
-    throw LineError{"'" + std::string(word) + "' is not clock, key or ahead"};
+    throw LineError{"'" + quote(word) + "' is not clock, key or ahead"};
 }
 
 std::string format_seconds(double seconds) {
     // Milliseconds are as close as a player's keys come.
-    const auto ms = static_cast<long long>(std::llround(seconds * 1000));
+    const double fitting = seconds >= 0 ? std::min(seconds, seconds_per_day) : 0;
+    const auto ms = static_cast<long long>(std::llround(fitting * 1000));
     std::string text = std::to_string(ms / 1000);
     if (ms % 1000 != 0) {
         std::string fraction = std::to_string(1000 + ms % 1000).substr(1);
@@ -140,7 +147,8 @@ std::string format_seconds(double seconds) {
     return text;
 }
 
-std::string format_clock(double seconds) {
+std::string format_clock(double reading) {
+    const double seconds = within_day(reading);
     // The shortest text that reads back as the same number, so a replay seeds exactly alike.
     for (int decimals = 0;; ++decimals) {
         std::ostringstream out;
@@ -152,26 +160,65 @@ std::string format_clock(double seconds) {
 
 }  // namespace
 
-Recording parse_recording(std::string_view text, std::string name) {
-    Recording recording{std::move(name), {}};
-    int number = 0;
-    while (!text.empty()) {
-        ++number;
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? "" : text.substr(end + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.empty() || line.front() == '#') continue;
-        try {
-            RecordedEvent event = parse_line(line);
-            event.line = number;
-            recording.events.push_back(std::move(event));
-        } catch (const LineError& error) {
-            throw RecordingError(recording.name + ":" + std::to_string(number) + ": " +
-                                 error.message);
+std::string place_of(std::string_view name, int line) {
+    return quote(name, quote_longest_name) + ":" + std::to_string(line);
+}
+
+RecordingError too_long(std::string_view name) {
+    return RecordingError(quote(name, quote_longest_name) + ": longer than " +
+                          std::to_string(max_recording) + " bytes, more than a game takes");
+}
+
+double within_day(double seconds) {
+    if (!std::isfinite(seconds) || seconds < 0) return 0;
+    return std::fmod(seconds, seconds_per_day);
+}
+
+RecordingReader::RecordingReader(std::string name) : recording_{std::move(name), {}} {}
+
+void RecordingReader::take(std::string_view bytes) {
+    total_ += bytes.size();
+    if (total_ > max_recording) throw too_long(recording_.name);
+    for (std::size_t end; (end = bytes.find('\n')) != std::string_view::npos;) {
+        if (unfinished_.size() + end > max_line) break;
+        if (unfinished_.empty()) {
+            read_line(bytes.substr(0, end));
+        } else {
+            unfinished_.append(bytes.substr(0, end));
+            read_line(unfinished_);
+            unfinished_.clear();
         }
+        bytes.remove_prefix(end + 1);
     }
-    return recording;
+    if (unfinished_.size() + bytes.size() > max_line)
+        throw RecordingError(place_of(recording_.name, number_ + 1) + ": longer than " +
+                             std::to_string(max_line) + " bytes");
+    unfinished_.append(bytes);
+}
+
+Recording RecordingReader::finish(UnendedLine unended) {
+    if (!unfinished_.empty() && unended == UnendedLine::read) read_line(unfinished_);
+    unfinished_.clear();
+    return std::move(recording_);
+}
+
+void RecordingReader::read_line(std::string_view line) {
+    ++number_;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty() || line.front() == '#') return;
+    try {
+        RecordedEvent event = parse_line(line);
+        event.line = number_;
+        recording_.events.push_back(std::move(event));
+    } catch (const LineError& error) {
+        throw RecordingError(place_of(recording_.name, number_) + ": " + error.message);
+    }
+}
+
+Recording parse_recording(std::string_view text, std::string name, UnendedLine unended) {
+    RecordingReader reader(std::move(name));
+    reader.take(text);
+    return reader.finish(unended);
 }
 
 std::string format_keys(const std::vector<console::Key>& keys) {

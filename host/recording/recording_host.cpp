@@ -1,9 +1,16 @@
 #include "host/recording/recording_host.h"
 
+#include "base/quote.h"
+
 namespace vorn::host {
 
-RecordingHost::RecordingHost(std::unique_ptr<Host> inner, std::unique_ptr<RecordSink> sink)
-    : inner_(std::move(inner)), sink_(std::move(sink)) {}
+RecordingHost::RecordingHost(std::unique_ptr<Host> inner, std::unique_ptr<RecordingOutput> out,
+                             std::string name, Warn warn, std::size_t written)
+    : inner_(std::move(inner)),
+      out_(std::move(out)),
+      name_(std::move(name)),
+      warn_(std::move(warn)),
+      written_(written) {}
 
 void RecordingHost::present(const Display& display) {
     inner_->present(display);
@@ -38,7 +45,7 @@ void RecordingHost::wake() noexcept {
 }
 
 double RecordingHost::seconds_since_midnight() {
-    const double seconds = inner_->seconds_since_midnight();
+    const double seconds = within_day(inner_->seconds_since_midnight());
     write(RecordedEvent{RecordedEvent::Kind::clock, seconds, {}, 0});
     return seconds;
 }
@@ -59,7 +66,20 @@ void RecordingHost::pass_on(RecordedEvent::Kind kind, Clock::time_point start,
 }
 
 void RecordingHost::write(const RecordedEvent& event) {
-    sink_->write(format_event(event));
+    if (full_) return;
+    const std::string line = format_event(event);
+    if (written_ + line.size() > max_recording) {
+        full_ = true;
+        if (warn_)
+            warn_("the recording " + quote(name_, quote_longest_name) + " stops here, at " +
+                  std::to_string(written_) + " bytes");
+        return;
+    }
+    if (const auto reason = out_->write(line))
+        throw Shutdown::reporting(
+            status_cannot_write,
+            "cannot write the recording to " + quote(name_, quote_longest_name) + ": " + *reason);
+    written_ += line.size();
 }
 
 }  // namespace vorn::host

@@ -1,20 +1,31 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "host/interface/host.h"
-#include "host/recording/record_sink.h"
 #include "host/recording/recording.h"
+#include "host/recording/recording_output.h"
 
 namespace vorn::host {
 
 // Wraps any host and writes, as the game goes, every key it is given with its time from the
-// start of the wait it came in, and every reading of the clock, to `sink` in the recording
-// format, each event as it happens.
+// start of the wait it came in, and every reading of the clock, to `out` in the recording format.
+// A write that fails ends the run with Shutdown(status_cannot_write). The game is given the clock
+// readings as they are written, so a replay reads the very same. A recording that reaches the
+// bound of the format stops there, whole, and says so once through `warn`; the game goes on.
 class RecordingHost : public Host {
   public:
-    RecordingHost(std::unique_ptr<Host> inner, std::unique_ptr<RecordSink> sink);
+    static constexpr int status_cannot_write = 1;
+
+    using Warn = std::function<void(const std::string& line)>;
+
+    // `name` names `out` in reports; `written` is what `out` already holds, in bytes.
+    RecordingHost(std::unique_ptr<Host> inner, std::unique_ptr<RecordingOutput> out,
+                  std::string name, Warn warn = {}, std::size_t written = 0);
 
     void present(const Display& display) override;
     void wait_for_key(const Display& display, console::KeyQueue& keys) override;
@@ -35,7 +46,11 @@ class RecordingHost : public Host {
     void write(const RecordedEvent& event);
 
     std::unique_ptr<Host> inner_;
-    std::unique_ptr<RecordSink> sink_;
+    std::unique_ptr<RecordingOutput> out_;
+    std::string name_;
+    Warn warn_;
+    std::size_t written_;
+    bool full_ = false;
 };
 
 }  // namespace vorn::host

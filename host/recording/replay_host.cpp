@@ -46,7 +46,7 @@ void ReplayHost::give(console::KeyQueue& keys) {
 
 void ReplayHost::part(const RecordedEvent& event, const char* what) const {
     throw Shutdown::reporting(status_does_not_fit,
-                              recording_.name + ":" + std::to_string(event.line) + ": " + what);
+                              place_of(recording_.name, event.line) + ": " + what);
 }
 
 void ReplayHost::present(const Display& display) {
@@ -115,9 +115,9 @@ double ReplayHost::seconds_since_midnight() {
     if (reading == events.end() || reading->kind != Kind::clock)
         part(reading == events.end() ? events.back() : *reading,
              "the game reads the clock here, but the recording has keys");
-    const double seconds = reading->seconds;
-    events.erase(reading);
-    return seconds;
+    // Moved in front of them, so that a long run of keys ahead is not shifted at every reading.
+    std::rotate(events.begin() + static_cast<std::ptrdiff_t>(next_), reading, reading + 1);
+    return events[next_++].seconds;
 }
 
 void ReplayHost::leave_final_screen(const Display& display) {

@@ -1,5 +1,8 @@
 #include "host/terminal/terminal_host.h"
 
+// Before curses: its terminal description defines macros named like keys ("tab").
+#include "host/common/key_press.h"
+
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS 1
 #include <curses.h>
@@ -7,6 +10,7 @@
 #undef lines
 #undef columns
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
@@ -16,6 +20,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <ctime>
 #include <optional>
 #include <vector>
@@ -34,6 +39,7 @@
 #include "host/terminal/terminal_image.h"
 #include "host/terminal/terminal_output.h"
 #include "host/terminal/terminal_query.h"
+#include "host/terminal/terminal_type.h"
 #include "host/terminal_cells/color_map.h"
 #include "host/terminal_cells/locale_glyphs.h"
 #include "pictures/graphics_screen.h"
@@ -98,21 +104,37 @@ struct ScreenDeleter {
     void operator()(SCREEN* screen) const { delscreen(screen); }
 };
 
-// Checks that a full-screen game can run here, without touching the terminal.
-void check_terminal() {
+std::string_view environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+// Checks that a full-screen game can run here, without touching the terminal, and returns the
+// terminfo entry to play with: TERM's own, or the nearest that this machine has.
+std::string check_terminal() {
     if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0)
         throw StartError("standard input and output must be a terminal");
-    const char* term = std::getenv("TERM");
-    if (term == nullptr || *term == '\0') throw StartError("TERM is not set");
-    int error = 0;
-    if (setupterm(term, STDOUT_FILENO, &error) != OK)
-        throw StartError(std::string("unknown terminal type '") + term + "'");
+    const TerminalNames names{environment("TERM"), environment("TERM_PROGRAM"),
+                              environment("COLORTERM")};
+    if (names.term.empty()) throw StartError("TERM is not set");
+    const auto chosen = choose_terminal_type(names, [](const std::string& name) {
+        int error = 0;
+        return setupterm(name.c_str(), STDOUT_FILENO, &error) == OK;
+    });
+    if (!chosen) {
+        // Curses cannot tell a missing entry from one it had no descriptor left to read.
+        const int spare = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (spare < 0) throw StartError::from_errno("cannot read the terminal's description");
+        close(spare);
+        throw StartError(no_entry_refusal(names.term));
+    }
+    return *chosen;
 }
 
 }  // namespace
 
 struct TerminalHost::State {
-    State();
+    explicit State(Mute& mute);
     ~State();
 
     // Brings the terminal up to date with `display`, sending one frame when anything changed.
@@ -136,6 +158,10 @@ struct TerminalHost::State {
     void wait(const Display& display, console::KeyQueue& keys,
               std::optional<Clock::time_point> deadline, const std::function<bool()>& done);
     void read_input(console::KeyQueue& keys, bool held);
+    // Gives the game the keys it can see. What is typed while the game is held is not seen, so
+    // it does not act; the mute key is the host's own and acts even then, since the sound goes
+    // on being heard.
+    void hand_over(const std::vector<console::Key>& decoded, console::KeyQueue& keys, bool held);
     void handle_signal(int signal_number);
     // Leaves the full screen and gives the terminal its modes back, for a stop.
     void hand_back();
@@ -143,6 +169,7 @@ struct TerminalHost::State {
     [[noreturn]] void lose_terminal(int signal_number);
     bool fits() const { return LINES >= grid_rows && COLS >= grid_columns; }
 
+    Mute& mute;
     SignalPipe signals{handled_signals()};
     HeldStderr held_stderr;
     TerminalOutput output{STDOUT_FILENO};
@@ -158,6 +185,8 @@ struct TerminalHost::State {
     bool cursor_hides = true;
     // What stays on the normal screen after a normal end.
     std::string final_screen;
+    // Said once the terminal is handed back, where TERM had no entry of its own.
+    std::string played_as;
     KeyDecoder decoder;
     Clock::time_point last_byte{};
     std::array<TerminalColor, 16> colors{};
@@ -178,8 +207,9 @@ struct TerminalHost::State {
     int cursor_visibility = -1;
 };
 
-TerminalHost::State::State() {
-    check_terminal();
+TerminalHost::State::State(Mute& mute_switch) : mute(mute_switch) {
+    const std::string type = check_terminal();
+    if (type != environment("TERM")) played_as = played_as_note(environment("TERM"), type);
     const auto forced = forced_graphics(std::getenv("VORN_GRAPHICS"));
     if (tcgetattr(STDIN_FILENO, &shell_modes) != 0)
         throw StartError::from_errno("cannot read the terminal's modes");
@@ -194,7 +224,7 @@ TerminalHost::State::State() {
 
     // Curses writes into the frame buffer and never touches the terminal's modes: those are
     // ours, set below and given back at the end.
-    screen.reset(newterm(nullptr, output.stream(), stdin));
+    screen.reset(newterm(type.c_str(), output.stream(), stdin));
     if (!screen) throw StartError("cannot start the terminal screen");
     set_term(screen.get());
     nonl();
@@ -252,6 +282,8 @@ TerminalHost::State::~State() {
     tcsetattr(STDIN_FILENO, TCSANOW, &shell_modes);
     crash_restore.reset();
     held_stderr.release(display_lost);
+    if (!played_as.empty() && !display_lost)
+        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, played_as.c_str());
 }
 
 attr_t TerminalHost::State::cell_attributes(std::uint8_t attribute, short& pair) {
@@ -482,22 +514,26 @@ void TerminalHost::State::read_input(console::KeyQueue& keys, bool held) {
     std::vector<console::Key> decoded;
     for (ssize_t i = 0; i < n; ++i)
         decoder.feed(bytes[static_cast<std::size_t>(i)], decoded);
-    // What is typed while the game is held is not seen, so it does not act.
-    if (!held) {
-        for (const console::Key& key : decoded)
-            keys.push(key);
-    }
+    hand_over(decoded, keys, held);
     last_byte = Clock::now();
+}
+
+void TerminalHost::State::hand_over(const std::vector<console::Key>& decoded,
+                                    console::KeyQueue& keys, bool held) {
+    for (const console::Key& key : decoded) {
+        if (key == mute_key) {
+            mute.toggle();
+        } else if (!held) {
+            keys.push(key);
+        }
+    }
 }
 
 void TerminalHost::State::wait(const Display& display, console::KeyQueue& keys,
                                std::optional<Clock::time_point> deadline,
                                const std::function<bool()>& done) {
     // Keys typed while the terminal was asked are kept, unless the game is held.
-    if (fits()) {
-        for (const console::Key& key : early_keys)
-            keys.push(key);
-    }
+    hand_over(early_keys, keys, !fits());
     early_keys.clear();
     for (;;) {
         draw(display);
@@ -544,15 +580,12 @@ void TerminalHost::State::wait(const Display& display, console::KeyQueue& keys,
         if (decoder.pending() && Clock::now() >= last_byte + escape_wait) {
             std::vector<console::Key> decoded;
             decoder.timeout(decoded);
-            if (!held) {
-                for (const console::Key& key : decoded)
-                    keys.push(key);
-            }
+            hand_over(decoded, keys, held);
         }
     }
 }
 
-TerminalHost::TerminalHost() : state_(std::make_unique<State>()) {}
+TerminalHost::TerminalHost(Mute& mute) : state_(std::make_unique<State>(mute)) {}
 
 TerminalHost::~TerminalHost() = default;
 

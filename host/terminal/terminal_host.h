@@ -3,15 +3,16 @@
 #include <memory>
 
 #include "host/interface/host.h"
+#include "host/interface/mute.h"
 
 namespace vorn::host {
 
 // The game in a real terminal through ncursesw.
 class TerminalHost : public Host {
   public:
-    // Takes over the terminal. Throws StartError, leaving the terminal untouched, when it
-    // cannot.
-    TerminalHost();
+    // Takes over the terminal. The mute key switches `mute`, which must outlive the host, and
+    // never reaches the game. Throws StartError, leaving the terminal untouched, when it cannot.
+    explicit TerminalHost(Mute& mute);
     ~TerminalHost() override;
 
     void present(const Display& display) override;

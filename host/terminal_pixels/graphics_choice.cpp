@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/quote.h"
 #include "host/interface/host.h"
 
 namespace vorn::host {
@@ -12,8 +13,7 @@ std::optional<GraphicsProtocol> forced_graphics(const char* value) {
     if (name == "sixel") return GraphicsProtocol::sixel;
     if (name == "kitty") return GraphicsProtocol::kitty;
     if (name == "blocks") return GraphicsProtocol::blocks;
-    throw StartError("VORN_GRAPHICS is '" + std::string(name) +
-                     "'; it must be sixel, kitty or blocks");
+    throw StartError("VORN_GRAPHICS is '" + quote(name) + "'; it must be sixel, kitty or blocks");
 }
 
 GraphicsProtocol choose_graphics(const TerminalAnswers& answers,

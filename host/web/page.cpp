@@ -39,7 +39,6 @@ EM_JS(double, vorn_page_kept_written, (), { return Module.vornPage.kept.written(
 EM_JS(void, vorn_page_keep_begin, (const char* first, int length, int keep_old), {
     Module.vornPage.kept.begin(UTF8ToString(first, length), !!keep_old);
 });
-EM_JS(void, vorn_page_keep_go_on, (int whole), { Module.vornPage.kept.goOn(whole); });
 EM_JS(int, vorn_page_keep_line, (const char* line, int length), {
     return Module.vornPage.kept.write(UTF8ToString(line, length)) ? 1 : 0;
 });
@@ -130,10 +129,6 @@ double kept_written() {
 
 void keep_begin(std::string_view first, bool keep_old) {
     vorn_page_keep_begin(first.data(), static_cast<int>(first.size()), keep_old ? 1 : 0);
-}
-
-void keep_go_on(std::size_t whole) {
-    vorn_page_keep_go_on(static_cast<int>(whole));
 }
 
 bool keep_line(std::string_view line) {

@@ -69,8 +69,6 @@ std::optional<std::string> kept_record();
 double kept_written();
 // Begins a new record with `first`, keeping the one left as the one before when `keep_old`.
 void keep_begin(std::string_view first, bool keep_old);
-// Goes on with the record left: its first `whole` bytes, then what is written after them.
-void keep_go_on(std::size_t whole);
 // Writes on the record; false when the storage refused it.
 bool keep_line(std::string_view line);
 // The record left does not fit the game: it is set aside.

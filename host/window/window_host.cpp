@@ -10,13 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "base/quote.h"
 #include "console/key_queue.h"
 #include "host/common/local_time.h"
 #include "host/frame/frame.h"
 #include "host/frame/placement.h"
 #include "host/frame/shown_frame.h"
+#include "host/common/messages_aside.h"
 #include "host/window/event_relay.h"
 #include "host/window/window_keys.h"
+#include "host/window/window_size.h"
 #include "pictures/graphics_screen.h"
 
 namespace vorn::host {
@@ -31,9 +34,8 @@ constexpr int closed_status = 128 + SIGINT;
 // large the window: about 40 MB at most. Up to a 4K screen's 4:3 area (2880 x 2160) the whole
 // steps reach the area; beyond it the smooth step enlarges a little, without visible blur.
 constexpr int max_enlarged = 3200;
-// The window's size is a whole multiple of this 4:3 unit.
-constexpr int unit_width = 320;
-constexpr int unit_height = 240;
+constexpr int unit_width = window_unit_width;
+constexpr int unit_height = window_unit_height;
 
 struct SdlDeleter {
     void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
@@ -60,17 +62,32 @@ bool set(const char* variable) {
 class SdlVideo {
   public:
     SdlVideo() {
-        const bool chosen = set("SDL_VIDEODRIVER");
-        if (!chosen && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) throw StartError(no_display);
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-        if (SDL_InitSubSystem(subsystems) != 0)
-            throw StartError(sdl_error("cannot start SDL video"));
-        const std::string driver = SDL_GetCurrentVideoDriver();
-        if (!chosen && (driver == "offscreen" || driver == "dummy")) {
-            SDL_QuitSubSystem(subsystems);
-            throw StartError(no_display);
+        if (set("SDL_VIDEODRIVER")) {
+            if (SDL_InitSubSystem(subsystems) != 0)
+                throw StartError(sdl_error("cannot start SDL video"));
+            return;
         }
+        // Only the kinds of display the environment names are tried, each with what their
+        // libraries print kept aside; SDL would otherwise go on to the others, which say why
+        // they cannot start either, and end on drawing nowhere.
+        std::string tried;
+        for (const auto& [variable, driver] :
+             {std::pair{"DISPLAY", "x11"}, std::pair{"WAYLAND_DISPLAY", "wayland"}}) {
+            if (!set(variable)) continue;
+            SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
+            {
+                const MessagesAside aside;
+                if (SDL_InitSubSystem(subsystems) == 0) return;
+            }
+            tried += std::string(tried.empty() ? "" : " or ") + variable + " '" +
+                     quote(std::getenv(variable)) + "'";
+        }
+        if (tried.empty()) throw StartError("no display to open a window on (DISPLAY is not set)");
+        // What the failed tries set up (SDL's connection to the session bus) goes with SDL.
+        SDL_Quit();
+        throw StartError("cannot open a window on " + tried);
     }
     ~SdlVideo() {
         SDL_QuitSubSystem(subsystems);
@@ -81,15 +98,13 @@ class SdlVideo {
 
   private:
     static constexpr Uint32 subsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
-    static constexpr const char* no_display = "no display to open a window on";
 };
 
-// The largest multiple of the 4:3 unit, up to three, that leaves a tenth of the screen free.
-int window_scale() {
+// The part of the first display that windows may take; empty where it is not known.
+WindowSize usable_display() {
     SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 2;
-    const int fits = std::min(usable.w * 9 / 10 / unit_width, usable.h * 9 / 10 / unit_height);
-    return std::clamp(fits, 1, 3);
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return {};
+    return {usable.w, usable.h};
 }
 
 // The smallest rectangle that holds every display.
@@ -128,8 +143,8 @@ bool is_modifier(SDL_Keycode key) {
     }
 }
 
-// Whether `event` puts away the final screen: a key other than a modifier alone or the
-// full-screen switch, a click, or the close button.
+// Whether `event` puts away the final screen: a key other than a modifier alone, the
+// full-screen switch or the mute key, a click, or the close button.
 bool dismisses(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
@@ -138,10 +153,12 @@ bool dismisses(const SDL_Event& event) {
             return true;
         case SDL_WINDOWEVENT:
             return event.window.event == SDL_WINDOWEVENT_CLOSE;
-        case SDL_KEYDOWN:
-            return interpret_press(event.key.keysym.sym, event.key.keysym.mod).action !=
-                       Press::Action::toggle_fullscreen &&
-                   !is_modifier(event.key.keysym.sym);
+        case SDL_KEYDOWN: {
+            const Press::Action action =
+                interpret_press(event.key.keysym.sym, event.key.keysym.mod).action;
+            return action != Press::Action::toggle_fullscreen &&
+                   action != Press::Action::toggle_mute && !is_modifier(event.key.keysym.sym);
+        }
         default:
             return false;
     }
@@ -159,7 +176,10 @@ SdlPtr<SDL_Texture> frame_texture(SDL_Renderer* renderer, int width) {
 }  // namespace
 
 struct WindowHost::State {
-    State();
+    explicit State(Mute& mute);
+    // Remembers the window's size and state for the next run.
+    ~State();
+    void remember();
 
     // Shows `display` unless the window already shows it as it looks now. Returns the parts of
     // it that blink.
@@ -180,6 +200,7 @@ struct WindowHost::State {
     // Brings a window that has grown beyond all the displays together back within them: nothing
     // could show more, and the renderer's buffers follow the window's size.
     void keep_within_displays();
+    void note_windowed_size();
 
     SdlVideo video;
     EventRelay relay;
@@ -200,20 +221,29 @@ struct WindowHost::State {
 
     ShownFrame shown;
     bool window_stale = true;
+    Mute& mute;
+    RememberedWindow remembered;
+    // The window's size the last time it was out of full screen.
+    WindowSize windowed;
 };
 
-WindowHost::State::State() {
-    const int scale = window_scale();
+WindowHost::State::State(Mute& mute_switch) : mute(mute_switch), remembered(recall_window()) {
+    mute.set(remembered.muted);
+    const WindowSize usable = usable_display();
+    windowed = remembered.size ? restored_window_size(*remembered.size, usable)
+                               : default_window_size(usable);
     window.reset(SDL_CreateWindow("Vorn", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  unit_width * scale, unit_height * scale,
+                                  windowed.width, windowed.height,
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window) throw StartError(sdl_error("cannot open a window"));
+    renderer.reset(SDL_CreateRenderer(window.get(), -1, 0));
+    if (!renderer) throw StartError(sdl_error("cannot draw in the window"));
+    // Set once the renderer is made, since making it may make the window afresh without them.
     SDL_SetWindowMinimumSize(window.get(), unit_width, unit_height);
     const SDL_Rect largest = all_displays();
     SDL_SetWindowMaximumSize(window.get(), std::max(largest.w, unit_width),
                              std::max(largest.h, unit_height));
-    renderer.reset(SDL_CreateRenderer(window.get(), -1, 0));
-    if (!renderer) throw StartError(sdl_error("cannot draw in the window"));
+    if (remembered.fullscreen) SDL_SetWindowFullscreen(window.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer.get(), &info) == 0) {
         targets = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
@@ -223,6 +253,17 @@ WindowHost::State::State() {
     wide_texture = frame_texture(renderer.get(), 2 * pictures::Picture::width);
     narrow_texture = frame_texture(renderer.get(), pictures::Picture::width);
     SDL_StartTextInput();
+}
+
+WindowHost::State::~State() {
+    remember();
+}
+
+void WindowHost::State::remember() {
+    remembered.size = windowed;
+    remembered.fullscreen = (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+    remembered.muted = mute.on();
+    remember_window(remembered);
 }
 
 Blinking WindowHost::State::draw(const Display& display) {
@@ -329,6 +370,7 @@ void WindowHost::State::handle(const SDL_Event& event, console::KeyQueue& keys) 
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     keep_within_displays();
+                    note_windowed_size();
                     window_stale = true;
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
@@ -353,6 +395,10 @@ void WindowHost::State::handle(const SDL_Event& event, console::KeyQueue& keys) 
             if (press.action == Press::Action::key) keys.push(press.key);
             if (press.action == Press::Action::toggle_fullscreen && event.key.repeat == 0)
                 toggle_pending = !toggle_pending;
+            if (press.action == Press::Action::toggle_mute && event.key.repeat == 0) {
+                mute.toggle();
+                remember();
+            }
             return;
         }
         default:
@@ -375,13 +421,19 @@ void WindowHost::State::keep_within_displays() {
         SDL_SetWindowSize(window.get(), fit_width, fit_height);
 }
 
+void WindowHost::State::note_windowed_size() {
+    if ((SDL_GetWindowFlags(window.get()) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) != 0)
+        return;
+    SDL_GetWindowSize(window.get(), &windowed.width, &windowed.height);
+}
+
 void WindowHost::State::toggle_fullscreen() {
     const bool full = (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
     SDL_SetWindowFullscreen(window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     window_stale = true;
 }
 
-WindowHost::WindowHost() : state_(std::make_unique<State>()) {}
+WindowHost::WindowHost(Mute& mute) : state_(std::make_unique<State>(mute)) {}
 
 WindowHost::~WindowHost() = default;
 

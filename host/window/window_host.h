@@ -4,6 +4,7 @@
 
 #include "host/frame/frame.h"
 #include "host/interface/host.h"
+#include "host/interface/mute.h"
 
 namespace vorn::host {
 
@@ -15,8 +16,11 @@ namespace vorn::host {
 // close button.
 class WindowHost : public Host {
   public:
-    // Opens the window. Throws StartError when there is no display to open it on.
-    WindowHost();
+    // Opens the window, as large and in the state it was left in by the last run, and sets
+    // `mute` as the player left it then; the mute key switches it from then on and never reaches
+    // the game. `mute` must outlive the host. Throws StartError when there is no display to open
+    // the window on.
+    explicit WindowHost(Mute& mute);
     ~WindowHost() override;
 
     void present(const Display& display) override;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,13 +31,14 @@ constexpr double samples_per_tick = 2048.0 * rate / 1193182.0;
 // deaf to Ctrl-C itself, writes the exit status to a file too.
 class CastleRun {
   public:
-    explicit CastleRun(const std::filesystem::path& dir)
+    explicit CastleRun(const std::filesystem::path& dir, const std::string& arguments = "")
         : status_(dir / "status"),
-          session_("bash -c " + e2e::TmuxSession::quote(
-                                    "trap \"\" INT; SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
-                                    (dir / "audio.raw").string() + " LANG=C.UTF-8 " + VORN_BINARY +
-                                    "; echo $? > " + status_.string() + "; exec sleep 600"),
-                   80, 25) {}
+          session_(
+              "bash -c " + e2e::TmuxSession::quote(
+                               "trap \"\" INT; SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
+                               (dir / "audio.raw").string() + " LANG=C.UTF-8 " + VORN_BINARY + " " +
+                               arguments + "; echo $? > " + status_.string() + "; exec sleep 600"),
+              80, 25) {}
 
     const e2e::TmuxSession& tmux() const { return session_; }
     // The exit status once the program has ended, or -1 if it does not end in time.
@@ -139,6 +141,43 @@ TEST(TerminalEndToEnd, CastleGateWarbleSoundsAtItsPitchesAndLengths) {
     // Sound from its first sample to the end of the 46th tone, then only the half-millisecond
     // fade and silence.
     EXPECT_NEAR(static_cast<double>(last_loud - first), length, 24.0);
+}
+
+// F2 switches the sound off and on at once, even while a tune plays; the sound keeps its time
+// meanwhile, and the game never sees the key.
+TEST(TerminalEndToEnd, TheMuteKeySilencesTheWarbleAndNeverReachesTheGame) {
+    if (!e2e::have_tmux()) GTEST_SKIP() << "tmux is missing";
+    const TempDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    {
+        const CastleRun run(dir.path, "--record " + (dir.path / "game.keys").string());
+        const e2e::TmuxSession& game = run.tmux();
+        ASSERT_TRUE(game.wait_for_text("Would You Like Color?")) << game.screen();
+        game.send("F2");
+        walk_into_the_warble(game);
+        if (HasFatalFailure()) return;
+        std::this_thread::sleep_for(300ms);
+        game.send("F2");
+        game.type_line("g");
+        ASSERT_TRUE(game.wait_for_text("you are at")) << game.screen();
+        game.send("Q", true);
+        ASSERT_TRUE(game.wait_for_text("Are You Sure You Want To Quit.")) << game.screen();
+        game.type_line("y");
+        EXPECT_EQ(run.wait_for_exit(), 0);
+    }
+    // Silence through the warble's first tones, until the key; from there the rest of the
+    // warble: less than the whole of it.
+    const std::vector<float> samples = read_samples(dir.path / "audio.raw");
+    const auto [first, last_loud] = sound_span(samples);
+    const double length = 1334 * samples_per_tick;
+    ASSERT_GT(last_loud, first) << "the warble was not heard again";
+    EXPECT_LT(static_cast<double>(last_loud - first), 0.95 * length) << "nothing was muted";
+    EXPECT_GT(static_cast<double>(last_loud - first), 0.1 * length);
+    std::ifstream recording(dir.path / "game.keys");
+    std::stringstream keys;
+    keys << recording.rdbuf();
+    EXPECT_NE(keys.str().find("eess"), std::string::npos) << keys.str();
+    EXPECT_EQ(keys.str().find("\\k3C"), std::string::npos) << keys.str();
 }
 
 TEST(TerminalEndToEnd, InterruptEndsAtOnceWithoutWaitingForSound) {

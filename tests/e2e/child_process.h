@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,6 +47,7 @@ struct Finished {
     int status = -1;
     std::string out;
     std::string err;
+    long peak_kb = 0;  // the largest resident size it reached
 };
 
 // Runs `argv` with `input` on a pipe as standard input and its standard output and error caught
@@ -104,8 +106,10 @@ inline Finished run_with_pipes(const std::vector<std::string>& argv, const std::
     close(err[0]);
     if (to_child >= 0) close(to_child);
     int wait_status = 0;
-    waitpid(pid, &wait_status, 0);
+    rusage usage{};
+    wait4(pid, &wait_status, 0, &usage);
     finished.status = status_of(wait_status);
+    finished.peak_kb = usage.ru_maxrss;
     return finished;
 }
 

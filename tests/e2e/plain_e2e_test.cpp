@@ -104,6 +104,37 @@ TEST(PlainThroughPipes, ARecordingThatDoesNotFitStopsWithItsPlace) {
     fs::remove_all(dir);
 }
 
+TEST(PlainThroughPipes, ARecordingThatCannotBeWrittenIsOneLineAndStatus1) {
+    const Finished full =
+        run_with_pipes({vorn, "--plain", "--fast", "--record", "/dev/full"}, "N\nN\nn\n", utf8);
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err, "vorn: cannot write /dev/full: No space left on device\n");
+    EXPECT_EQ(full.out, "");
+}
+
+TEST(PlainInATerminal, ARecordingWhoseFolderIsRemovedEndsTheGameWithOneLine) {
+    char pattern[] = "/tmp/vorn-record-XXXXXX";
+    const fs::path dir = mkdtemp(pattern);
+    const std::string keys = (dir / "game.keys").string();
+    std::ofstream(keys) << "an older file that the recording replaces\n";
+    PtyProcess game({vorn, "--plain", "--mute", "--record", keys}, utf8);
+    ASSERT_TRUE(game.wait_for("Would You Like Color?? ")) << game.output();
+    game.write("N\n");
+    ASSERT_TRUE(game.wait_for("Credits?? ")) << game.output();
+    // The file is replaced, and each event is in it as soon as it happens.
+    const std::string made = read_text(keys);
+    EXPECT_EQ(made.rfind("# vorn ", 0), 0u) << made;
+    EXPECT_EQ(made.find("older"), std::string::npos) << made;
+    EXPECT_NE(made.find("\nkey "), std::string::npos) << made;
+    fs::remove_all(dir);
+    game.write("N\n");
+    EXPECT_EQ(game.wait_exit(), 1);
+    EXPECT_NE(game.output().find("vorn: cannot write the recording to " + keys +
+                                 ": it is no longer there\r\n"),
+              std::string::npos)
+        << game.output();
+}
+
 TEST(PlainInATerminal, TermDumbChoosesPlainModeAndAWholeGameWritesTheStoredStream) {
     std::vector<std::string> environment = utf8;
     environment.push_back("TERM=dumb");

@@ -290,6 +290,28 @@ TEST_F(TerminalGame, PastedEscapeSequencesNeverReachTheTerminal) {
     EXPECT_EQ(exit_status(), 130);
 }
 
+// A terminal this machine has no terminfo entry for plays with the nearest entry it has, and says
+// so in one line once the game is over. /lib/terminfo holds only the base entries.
+TEST_F(TerminalGame, ATerminalWithoutAnEntryPlaysAsTheNearestOne) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"export TERM=made-up-terminal",
+         "vorn: no terminfo entry for 'made-up-terminal'; played as 'xterm'\n"},
+        {"export TERM=xterm-kitty TERMINFO_DIRS=/lib/terminfo",
+         "vorn: no terminfo entry for 'xterm-kitty'; played as 'xterm-256color'\n"},
+    };
+    for (const auto& [setup, note] : cases) {
+        SCOPED_TRACE(setup);
+        start(80, 25, setup + "; exec 2>" + (dir_ / "err").string());
+        to_the_map();
+        tmux().send("q", true);
+        answer("Are You Sure You Want To Quit.?", "y");
+        EXPECT_EQ(exit_status(), 0);
+        expect_terminal_given_back();
+        EXPECT_EQ(line(tmux().screen(), 2), "See Ya. Hope You Injoyed The Vorn.");
+        EXPECT_EQ(read_file(dir_ / "err"), note);
+    }
+}
+
 // Curses cannot ask the frame buffer it writes into for the terminal's size: the first scroll
 // region it sets up spans the terminal's real height, not the one in the terminal's description.
 TEST(TerminalScreen, TheScrollRegionSpansTheTerminal) {
@@ -313,8 +335,7 @@ TEST(TerminalScreen, TheScrollRegionSpansTheTerminal) {
 TEST(TerminalRefusal, NoTerminalOrNoTermIsOneLineAndNonZero) {
     const std::string binary = VORN_BINARY;
     for (const std::string& command :
-         {binary + " </dev/null 2>&1", "env -u TERM script -qec " + binary + " /dev/null 2>&1",
-          "TERM=no-such-terminal script -qec " + binary + " /dev/null 2>&1"}) {
+         {binary + " </dev/null 2>&1", "env -u TERM script -qec " + binary + " /dev/null 2>&1"}) {
         SCOPED_TRACE(command);
         const std::string out = shell(command + "; echo \"status=$?\"");
         EXPECT_NE(out.find("vorn: "), std::string::npos) << out;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -108,6 +109,14 @@ class WindowRun {
     int killed_by() const { return killed_by_; }
     void signal(int number) const { kill(pid_, number); }
     std::string snapshot_path() const { return (dir_ / "window.ppm").string(); }
+    // The loudest sample the program played.
+    float loudest_sample() const {
+        std::ifstream in(dir_ / "audio.raw", std::ios::binary);
+        float loudest = 0.0f;
+        for (float sample = 0; in.read(reinterpret_cast<char*>(&sample), sizeof sample);)
+            loudest = std::max(loudest, std::abs(sample));
+        return loudest;
+    }
     std::string errors() const {
         std::ifstream in(dir_ / "stderr");
         std::stringstream text;
@@ -274,6 +283,35 @@ TEST(WindowProgram, AGameClosedGoesOnInTheNextWindowAndInTheTerminal) {
     fs::remove_all(home);
 }
 
+// F2 switches the sound off and on, and the window remembers the choice for the next run: the
+// castle's warble is not heard after F2, and heard after F2 in the next run, which starts muted.
+TEST(WindowProgram, TheMuteKeySilencesTheSoundAndIsRemembered) {
+    char pattern[] = "/tmp/vorn-window-mute-XXXXXX";
+    const fs::path state = mkdtemp(pattern);
+    const std::string to_the_warble_and_out =
+        "|N{Return}|n{Return}|eess|{Return}|g{Return}|Q|y{Return}|x";
+    const auto kept = [&state] {
+        std::ifstream in(state / "vorn" / "window");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    for (const bool heard : {false, true}) {
+        SCOPED_TRACE(heard ? "second run" : "first run");
+        WindowRun run("{F2}N{Return}" + to_the_warble_and_out,
+                      {{"XDG_STATE_HOME", state.string()}});
+        EXPECT_EQ(run.status(), 0) << run.errors();
+        if (heard) {
+            EXPECT_GT(run.loudest_sample(), 0.1f);
+            EXPECT_NE(kept().find("mute no\n"), std::string::npos) << kept();
+        } else {
+            EXPECT_EQ(run.loudest_sample(), 0.0f);
+            EXPECT_NE(kept().find("mute yes\n"), std::string::npos) << kept();
+        }
+    }
+    fs::remove_all(state);
+}
+
 TEST(WindowProgram, RefusalsToStartAreOneLineAndStatus1) {
     const std::vector<std::map<std::string, std::string>> cases = {
         {{"SDL_VIDEODRIVER", "no-such-driver"}},
@@ -282,6 +320,12 @@ TEST(WindowProgram, RefusalsToStartAreOneLineAndStatus1) {
         {{"VORN_WINDOW_CLOSE_AFTER_MS", "100ms"}},
         // SDL would fall back on drawing nowhere; the game must not run unseen.
         {{"SDL_VIDEODRIVER", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}},
+        // A display that cannot be reached is named, and no other kind of display is tried
+        // (a Wayland library would complain of its runtime folder).
+        {{"SDL_VIDEODRIVER", ""},
+         {"DISPLAY", ":9999"},
+         {"WAYLAND_DISPLAY", ""},
+         {"XDG_RUNTIME_DIR", ""}},
         // A test hook's setting that is not a number is refused, not read as 0.
         {{"VORN_WINDOW_CLOSE_AFTER_MS", "soon"}},
         {{"VORN_WINDOW_CLOSE_AFTER_MS", "-5"}},
@@ -292,6 +336,9 @@ TEST(WindowProgram, RefusalsToStartAreOneLineAndStatus1) {
         const std::string errors = run.errors();
         EXPECT_EQ(errors.rfind("vorn-window: ", 0), 0U) << errors;
         EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+        if (environment.count("DISPLAY") != 0 && !environment.at("DISPLAY").empty()) {
+            EXPECT_EQ(errors, "vorn-window: cannot open a window on DISPLAY ':9999'\n");
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <stdexcept>
 #include <string>
 
@@ -27,14 +28,20 @@ class Xvfb {
             _exit(127);
         }
         close(fds[1]);
-        char number[16] = {};
-        const ssize_t n = read(fds[0], number, sizeof number - 1);
+        // The server writes the number and the line end that ends it in writes of their own.
+        std::string number;
+        for (char c = 0; number.size() < 16;) {
+            const ssize_t n = read(fds[0], &c, 1);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0 || c == '\n') break;
+            number += c;
+        }
         close(fds[0]);
-        if (n <= 0) {
+        if (number.empty()) {
             waitpid(pid_, nullptr, 0);
             throw std::runtime_error("Xvfb did not start (is the package xvfb installed?)");
         }
-        display_ = ":" + std::string(number, static_cast<std::size_t>(n - 1));
+        display_ = ":" + number;
     }
     ~Xvfb() {
         kill(pid_, SIGTERM);

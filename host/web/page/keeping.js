@@ -85,11 +85,6 @@ export const kept = {
     text = first;
     return save();
   },
-  // Its first `whole` characters, which are all the record's whole lines.
-  goOn(whole) {
-    text = (get(names.record) || '').slice(0, whole);
-    return save();
-  },
   // Every write replaces the whole record, never adds to what another page wrote.
   write(line) {
     text += line;

@@ -1,4 +1,4 @@
-#include "host/audio/messages_aside.h"
+#include "host/common/messages_aside.h"
 
 #include <fcntl.h>
 #include <unistd.h>
