@@ -33,7 +33,9 @@ int main() {
             if (keeping.output)
                 made = std::make_unique<host::RecordingHost>(
                     std::move(made), std::move(keeping.output), kept->name(),
-                    [](const std::string& line) { std::fprintf(stderr, "vorn: %s\n", line.c_str()); },
+                    [](const std::string& line) {
+                        std::fprintf(stderr, "vorn: %s\n", line.c_str());
+                    },
                     keeping.written);
             if (keeping.go_on) {
                 auto replay = std::make_unique<host::ReplayHost>(
@@ -43,8 +45,7 @@ int main() {
             }
             return made;
         },
-        [&](sound::ToneGenerator& generator,
-            host::Host&) -> std::unique_ptr<host::SoundOutput> {
+        [&](sound::ToneGenerator& generator, host::Host&) -> std::unique_ptr<host::SoundOutput> {
             const auto open_live = [&generator, &web]() -> std::unique_ptr<host::SoundOutput> {
                 return std::make_unique<host::WebSound>(generator, *web);
             };

@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/launch/command_line.h"
 #include "app/keeping/continue_question.h"
+#include "app/launch/command_line.h"
 #include "app/launch/launch.h"
 #include "app/window_test_hooks/window_test_hooks.h"
 #include "host/window/window_host.h"
@@ -20,8 +20,7 @@ int main(int argc, char* argv[]) {
     // The question about a kept game is asked in the window, which the game then plays in.
     std::unique_ptr<host::Host> window;
     const auto open_window = [&window](host::Mute& mute) {
-        if (!window)
-            window = app::with_window_test_hooks(std::make_unique<host::WindowHost>(mute));
+        if (!window) window = app::with_window_test_hooks(std::make_unique<host::WindowHost>(mute));
         return std::move(window);
     };
     app::Program program{"vorn-window", app::Frontend::window, {}, {}, true};

@@ -75,13 +75,13 @@ Keeping keep(KeptGame& kept, KeptChoice choice, const AskToContinue& ask, const 
         set_aside(error);
     }
     Keeping keeping;
-    const bool go_on =
-        place && replayed == nullptr &&
-        (choice == KeptChoice::go_on ||
-         (choice == KeptChoice::ask &&
-          ask(continue_question(left->written, std::time(nullptr), *place))));
-    const std::string first =
-        header + (go_on ? text_of(left->recording) : replayed ? text_of(*replayed) : "");
+    const bool go_on = place && replayed == nullptr &&
+                       (choice == KeptChoice::go_on ||
+                        (choice == KeptChoice::ask &&
+                         ask(continue_question(left->written, std::time(nullptr), *place))));
+    const std::string first = header + (go_on      ? text_of(left->recording)
+                                        : replayed ? text_of(*replayed)
+                                                   : "");
     if (auto out = kept.begin(first, !go_on && place.has_value())) {
         keeping.output = std::make_unique<GivingUp>(std::move(out), program,
                                                     quote(kept.name(), quote_longest_name));

@@ -57,8 +57,7 @@ std::unique_ptr<host::RecordingOutput> KeptFolder::begin(std::string_view first,
     // Whole or not at all, so that a run ended meanwhile leaves a record that reads.
     if (!host::write_state_file(record_name, first)) return nullptr;
     try {
-        return std::make_unique<host::RecordingFile>(record_,
-                                                     host::RecordingFile::Opening::append);
+        return std::make_unique<host::RecordingFile>(record_, host::RecordingFile::Opening::append);
     } catch (const host::RecordingFileError&) {
         return nullptr;
     }

@@ -32,8 +32,7 @@ class KeptGame {
     virtual void set_aside() = 0;
     // Begins the record anew with `first` in it, in place of the one left, which is kept as the
     // one before when `keep_old`. Nothing when it cannot be written.
-    virtual std::unique_ptr<host::RecordingOutput> begin(std::string_view first,
-                                                         bool keep_old) = 0;
+    virtual std::unique_ptr<host::RecordingOutput> begin(std::string_view first, bool keep_old) = 0;
     // The game came to its own end: nothing is left to continue.
     virtual void finished() = 0;
 
