@@ -233,7 +233,8 @@ TEST_F(TerminalGame, ARecordThatDoesNotFitIsOneQuotedLineAndANewGame) {
     EXPECT_NE(tmux().format("pane_title"), "PWNED");
     signal_game("INT");
     EXPECT_EQ(exit_status(), 130);
-    const std::string screen = tmux().screen();
+    // Lines the terminal wrapped are joined again.
+    const std::string screen = tmux().tmux("capture-pane -p -J -t game");
     EXPECT_NE(screen.find("is set aside as game.keys.bad"), std::string::npos) << screen;
     EXPECT_NE(screen.find("\\x1B]2;PWNED"), std::string::npos) << screen;
     EXPECT_EQ(read_file(home() / "state/vorn/game.keys.bad"), hostile);
