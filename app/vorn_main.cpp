@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/keeping/continue_question.h"
 #include "app/launch/command_line.h"
@@ -82,17 +83,17 @@ int main(int argc, char* argv[]) {
         });
         return *app::continue_answer(key == '\n' ? console::keys::enter : key);
     };
-    program.open_base = [&](host::Mute& mute) {
-        if (!options.plain)
-            return app::BaseHost{std::make_unique<host::TerminalHost>(mute), nullptr};
+    program.open_base = [&](host::Mute& mute) -> std::unique_ptr<host::Host> {
+        if (!options.plain) return std::make_unique<host::TerminalHost>(mute);
         host::PlainSettings settings;
-        settings.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+        if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+            settings.encoding = [](char32_t glyph) {
+                return std::string(1, glyph < 0x7F ? static_cast<char>(glyph) : '?');
+            };
         settings.echo_lines = isatty(STDIN_FILENO) == 0;
         settings.virtual_time = options.fast;
         settings.clock_start = host::local_seconds_since_midnight();
-        auto plain = std::make_unique<host::PlainHost>(open_streams(), settings);
-        host::VirtualTime* virtual_time = plain->virtual_time();
-        return app::BaseHost{std::move(plain), virtual_time};
+        return std::make_unique<host::PlainHost>(open_streams(), settings);
     };
     return app::launch(options, program);
 }

@@ -2,16 +2,17 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
 
-#include "app/keeping/handed_over_sound.h"
+#include "app/keeping/handed_over_tick_side.h"
 #include "app/keeping/keeping.h"
 #include "app/keeping/kept_in_page.h"
 #include "app/program/program.h"
 #include "host/recording/recording_host.h"
 #include "host/recording/replay_host.h"
+#include "host/tick_sides/tick_sides.h"
 #include "host/web/page.h"
 #include "host/web/web_host.h"
-#include "host/web/web_sound.h"
 
 int main() {
     using namespace vorn;
@@ -22,14 +23,11 @@ int main() {
         keeping = app::keep(*kept, app::KeptChoice::ask, host::page::offer_to_continue, "vorn",
                             "# vorn " VORN_VERSION " recording\n", nullptr);
 
-    host::WebHost* web = nullptr;
     host::ReplayHost* unseen = nullptr;
     const int status = app::run_program(
         "vorn",
-        [&] {
-            auto page = std::make_unique<host::WebHost>();
-            web = page.get();
-            std::unique_ptr<host::Host> made = std::move(page);
+        [&]() -> std::unique_ptr<host::Host> {
+            std::unique_ptr<host::Host> made = std::make_unique<host::WebHost>();
             if (keeping.output)
                 made = std::make_unique<host::RecordingHost>(
                     std::move(made), std::move(keeping.output), kept->name(),
@@ -45,13 +43,10 @@ int main() {
             }
             return made;
         },
-        [&](sound::ToneGenerator& generator, host::Host&) -> std::unique_ptr<host::SoundOutput> {
-            const auto open_live = [&generator, &web]() -> std::unique_ptr<host::SoundOutput> {
-                return std::make_unique<host::WebSound>(generator, *web);
-            };
-            if (unseen == nullptr) return open_live();
-            unseen->unseen_time().set_sound_tick([&generator] { generator.tick(); });
-            return std::make_unique<app::HandedOverSound>(*unseen, open_live);
+        [&](sound::ToneGenerator& generator, host::Host& host) -> std::unique_ptr<host::TickSide> {
+            auto sides = std::make_unique<host::TickSides>(generator, host);
+            if (unseen == nullptr) return sides;
+            return std::make_unique<app::HandedOverTickSide>(*unseen, std::move(sides));
         },
         [&kept] {
             if (kept) kept->finished();

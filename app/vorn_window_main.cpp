@@ -28,6 +28,6 @@ int main(int argc, char* argv[]) {
         window = open_window(mute);
         return app::ask_on_screen(*window, question);
     };
-    program.open_base = [&](host::Mute& mute) { return app::BaseHost{open_window(mute), nullptr}; };
+    program.open_base = [&](host::Mute& mute) { return open_window(mute); };
     return app::launch(*command_line.options, program);
 }

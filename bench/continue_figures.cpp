@@ -39,8 +39,8 @@ std::string long_game() {
             key(step);
     }
     for (int i = 0; i < 20; ++i) {
-        for (const char* step : {"e", "e", "s", "s", "\\r", "S\\r", "L\\r", "S\\r", "\\r", "C\\r",
-                                 "Y\\r"})
+        for (const char* step :
+             {"e", "e", "s", "s", "\\r", "S\\r", "L\\r", "S\\r", "\\r", "C\\r", "Y\\r"})
             key(step);
     }
     for (int i = 0; i < 50; ++i) {
@@ -72,7 +72,7 @@ void play_unseen(const host::Recording& recording) {
     host::ReplayHost replay(std::make_unique<host::HeadlessHost>(), recording,
                             host::ReplayHost::Pace::unseen);
     game::Game game(replay);
-    replay.unseen_time().set_sound_tick([&game] { game.music.generator().tick(); });
+    replay.wait_ticks()->tick_in_waits(&game.music.generator());
     replay.set_hand_over([] { throw host::Shutdown(0); });
     try {
         game::run_game(game);

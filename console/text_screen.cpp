@@ -21,9 +21,11 @@ TextScreen::TextScreen() {
 
 void TextScreen::clear() {
     std::fill(cells_.begin(), cells_.end(), TextCell{' ', attribute_});
+    continued_ = {};
     row_ = 1;
     column_ = 1;
     wrap_pending_ = false;
+    wrapped_ = false;
     ++revision_;
     ++clears_;
     if (observer_.observer) observer_.observer->screen_cleared();
@@ -35,6 +37,7 @@ void TextScreen::locate(int row, int column, vorn::SourceLocation where) {
     row_ = row;
     column_ = column;
     wrap_pending_ = false;
+    wrapped_ = false;
     ++revision_;
 }
 
@@ -76,6 +79,7 @@ void TextScreen::end_line() {
         column_ = 1;
         wrap_pending_ = false;
     }
+    wrapped_ = false;
     ++revision_;
 }
 
@@ -110,6 +114,7 @@ void TextScreen::rub_out() {
         --row_;
         column_ = width_;
     }
+    wrapped_ = false;
     const TextCell blank{' ', attribute_};
     cells_[index(row_, column_)] = blank;
     ++revision_;
@@ -137,11 +142,16 @@ void TextScreen::write_char(std::uint8_t character, bool more_follow) {
         column_ = 1;
         wrap_pending_ = false;
     }
+    if (column_ == 1) continued_[static_cast<std::size_t>(row_ - 1)] = wrapped_;
+    wrapped_ = false;
     const TextCell written{character, attribute_};
     cells_[index(row_, column_)] = written;
     ++revision_;
     if (observer_.observer) observer_.observer->cell_written(row_, column_, written);
     if (++column_ <= width_) return;
+    // Only a run that goes on from row 24 continues on the row below it; one from row 25 goes
+    // on at row 24, above it.
+    wrapped_ = row_ <= window_bottom;
     if (row_ < window_bottom) {
         ++row_;
         column_ = 1;
@@ -160,6 +170,10 @@ void TextScreen::scroll_window() {
     const auto row_start = [this](int row) { return cells_.begin() + (row - 1) * max_width; };
     std::copy(row_start(2), row_start(window_bottom + 1), row_start(1));
     std::fill(row_start(window_bottom), row_start(window_bottom + 1), TextCell{' ', attribute_});
+    std::copy(continued_.begin() + 1, continued_.begin() + window_bottom, continued_.begin());
+    // Row 1 now has nothing above it, and row 24 is blank.
+    continued_[0] = false;
+    continued_[window_bottom - 1] = false;
     ++revision_;
     ++scrolls_;
     if (observer_.observer) observer_.observer->window_scrolled();

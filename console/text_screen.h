@@ -59,6 +59,9 @@ class TextScreen {
     const TextCell& cell(int row, int column) const { return cells_[index(row, column)]; }
     // The characters of a row, all `width` of them.
     std::string row_text(int row) const;
+    // True when the row holds the continuation of a run of characters that ran past the last
+    // column of the row above it, so that its text reads on from there.
+    bool continues_above(int row) const { return continued_[static_cast<std::size_t>(row - 1)]; }
     // Grows with every change to what the screen shows; a front end redraws when it differs.
     std::uint64_t revision() const { return revision_; }
     // Grows with every clear, a fresh start included; a front end that writes the screen out as
@@ -83,6 +86,10 @@ class TextScreen {
     int row_ = 1;
     int column_ = 1;
     bool wrap_pending_ = false;
+    // The cursor came to column 1 by running past the last column of the row above, or will
+    // when the pending scroll is made.
+    bool wrapped_ = false;
+    std::array<bool, rows> continued_{};
     bool cursor_shown_ = false;
     std::uint64_t revision_ = 0;
     std::uint64_t clears_ = 0;

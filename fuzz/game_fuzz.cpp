@@ -70,8 +70,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string out;
     {
         const bool utf8 = (static_cast<long>(clock) & 1) == 0;
-        host::PlainHost plain(std::make_unique<host::MemoryPlainIo>(lines, out),
-                              host::PlainSettings{utf8, true, true, clock});
+        host::PlainSettings settings{.virtual_time = true, .clock_start = clock};
+        if (!utf8)
+            settings.encoding = [](char32_t glyph) {
+                return std::string(1, glyph < 0x7F ? static_cast<char>(glyph) : '?');
+            };
+        host::PlainHost plain(std::make_unique<host::MemoryPlainIo>(lines, out), settings);
         game::Game game(plain);
         plain.virtual_time()->set_sound_tick([&game] { game.music.generator().tick(); });
         play(plain, game);

@@ -17,14 +17,19 @@ sound::WaitUntil sound_wait(Game& game) {
 void ask(Game& game, std::string_view prompt) {
     console::LineInput input;
     input.start(game.screen, prompt);
+    bool waited = false;
     for (;;) {
         while (const auto key = game.keys.pop()) {
             if (input.feed(game.screen, *key)) {
                 game.state.answer = input.answer();
+                // Answered from keys typed ahead, the question has not been shown by any wait:
+                // the player still saw it, with its answer, before what follows.
+                if (!waited) game.host.present(game.display());
                 return;
             }
         }
         game.host.wait_for_key(game.display(), game.keys);
+        waited = true;
     }
 }
 

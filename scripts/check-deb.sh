@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package of the default build's programs, in steps named on the command line:
 #   package   makes build/vorn_<version>_<arch>.deb from what `cmake --install` puts in place;
-#   lint      checks it with lintian: no error and no warning;
+#   lint      checks it with lintian (no error and no warning), and that its copyright file is
+#             packaging/copyright and carries the licence of LICENSE word for word;
 #   install   installs it with apt-get, plays the installed program once, removes it with
 #             apt-get and checks that none of its files is left. This needs root, and changes
 #             /usr only for the time of the check.
@@ -27,10 +28,27 @@ make_package() {
     note "build/$(basename "$deb")"
 }
 
+# The licence of LICENSE as a copyright file holds it: from its permission on, each line indented
+# by a space and each empty line a lone " .".
+licence_in_copyright_form() {
+    sed -n '/^Permission/,$p' LICENSE | sed 's/^$/./; s/^/ /'
+}
+
+# The text of the copyright file's last License paragraph, the one that gives the licence whole.
+licence_of_copyright() {
+    awk '/^License: / { text = ""; next } { text = text $0 "\n" } END { printf "%s", text }'
+}
+
 lint() {
     local deb
     deb=$(package)
     lintian --fail-on error,warning "$deb"
+    local packaged
+    packaged=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/vorn/copyright)
+    [ "$packaged" = "$(cat packaging/copyright)" ] ||
+        { echo "the package's copyright file is not packaging/copyright"; exit 1; }
+    diff <(licence_in_copyright_form) <(licence_of_copyright <packaging/copyright) ||
+        { echo "packaging/copyright does not carry the licence of LICENSE"; exit 1; }
     note "$(basename "$deb"), lintian: no error, no warning"
 }
 

@@ -46,7 +46,7 @@ if [ "${QUICK:-0}" != 1 ]; then
 
     stage "ThreadSanitizer: build" scripts/build.sh tsan
     stage "ThreadSanitizer: sound and host tests" tests --preset tsan \
-        -R 'Audio|SilentTicker|Threads|SoundTiming|Castle|MusicPlayer|TerminalGame|TerminalEndToEnd|ExitPaths|TerminalHangup|KeyDecoder|TerminalQuery|WindowProgram|Plain|Recording'
+        -R 'Audio|SilentTicker|TickSides|Threads|SoundTiming|Castle|MusicPlayer|TerminalGame|TerminalEndToEnd|ExitPaths|TerminalHangup|KeyDecoder|TerminalQuery|WindowProgram|Plain|Recording'
 
     stage "ASan+UBSan: build" scripts/build.sh asan
     stage "ASan+UBSan: every test" tests --preset asan

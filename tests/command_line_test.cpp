@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/launch/command_line.h"
+#include "host/tick_sides/tick_sides.h"
 
 namespace vorn::app {
 namespace {
@@ -60,6 +61,12 @@ TEST(CommandLine, HelpAndVersionAnswerAndEnd) {
         EXPECT_EQ(version.status, 0);
         EXPECT_EQ(version.out.rfind(frontend == Frontend::terminal ? "vorn " : "vorn-window ", 0),
                   0u);
+        // It names the tick sides in the order they are tried.
+        std::size_t at = 0;
+        for (const host::TickSideKind& kind : host::tick_side_kinds()) {
+            at = version.out.find("  " + std::string(kind.name) + " ", at);
+            EXPECT_NE(at, std::string::npos) << kind.name << " in " << version.out;
+        }
     }
 }
 

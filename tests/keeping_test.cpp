@@ -83,14 +83,12 @@ class Keeping : public testing::Test {
             if (!answer) throw std::logic_error("asked without an answer");
             return *answer;
         };
-        program.open_base = [&run, &lines](host::Mute&) {
+        program.open_base = [&run, &lines](host::Mute&) -> std::unique_ptr<host::Host> {
             host::PlainSettings settings;
             settings.virtual_time = true;
             settings.clock_start = 43200;
-            auto plain = std::make_unique<host::PlainHost>(
+            return std::make_unique<host::PlainHost>(
                 std::make_unique<host::MemoryPlainIo>(lines, run.out), settings);
-            host::VirtualTime* time = plain->virtual_time();
-            return BaseHost{std::move(plain), time};
         };
         testing::internal::CaptureStderr();
         run.status = launch(options, program);
@@ -100,11 +98,6 @@ class Keeping : public testing::Test {
 
     fs::path home_;
 };
-
-// The plain stream from the last screen of a run that was left, as the continued run shows it.
-std::string last_screen(const std::string& out) {
-    return out.substr(out.rfind("\n\n") + 2);
-}
 
 TEST_F(Keeping, AGameLeftIsOfferedAndGoesOnWhereItWasToItsEnd) {
     const Played left = play(near_the_hut);
@@ -118,7 +111,13 @@ TEST_F(Keeping, AGameLeftIsOfferedAndGoesOnWhereItWasToItsEnd) {
     EXPECT_NE(continued.asked[0].find(", in the desert. Continue? [Y/n] "), std::string::npos)
         << continued.asked[0];
     // The first thing shown is the map as it was left, whole.
-    const std::string map = last_screen(left.out);
+    const std::string map =
+        " D D D D D D D D D D\n D D D D D D D D D D\n D D D D D D D D D D\n"
+        " D D D D D D D D D D\n D D D D $ D D D D D\n D D E D D D D D D D\n"
+        " D D D D D D D D D D\n D D D D D D D D D D\n D D D D D D D D D *\n"
+        " D D D D D D D D D D\nYour In A Desert.\nyou are at     10            9\n"
+        "Where do you want to go, Sir? (N,S,E,W,F,Q)\n"
+        "(N)orth,(S)outh,(E)ast,(W)est,(F)ight,(B)oss,(Q)uit.\n";
     EXPECT_EQ(continued.out.substr(0, map.size()), map);
     EXPECT_NE(continued.out.find("See Ya. Hope You Injoyed The Vorn."), std::string::npos);
     EXPECT_EQ(continued.status, 0);

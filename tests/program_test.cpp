@@ -15,9 +15,9 @@
 
 #include "app/program/program.h"
 #include "base/fatal_error.h"
-#include "host/audio/open_sound.h"
 #include "host/common/standard_descriptors.h"
 #include "host/headless/headless_host.h"
+#include "host/tick_sides/tick_sides.h"
 
 namespace vorn::app {
 namespace {
@@ -97,10 +97,7 @@ TEST(Program, StatusesAndReportsAfterTheDisplayIsHandedBack) {
                 }
                 return host;
             },
-            [](sound::ToneGenerator& generator, host::Host& host) {
-                static const host::Mute heard;
-                return host::open_sound_output(generator, host, heard);
-            });
+            host::open_tick_side);
         const std::string text = captured.text();
         EXPECT_EQ(status, c.status);
         const std::string handed_back = "[display handed back]\n";
@@ -113,7 +110,7 @@ TEST(Program, AHostThatCannotStartIsOneLineAndStatus1) {
     CapturedStderr captured;
     const int status = run_program(
         "vorn", []() -> std::unique_ptr<host::Host> { throw host::StartError("TERM is not set"); },
-        nullptr);
+        host::open_tick_side);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(captured.text(), "vorn: TERM is not set\n");
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/fatal_error.h"
 #include "console/text_screen.h"
@@ -273,6 +275,95 @@ TEST(TextScreen, RubOutStepsBackAcrossRows) {
     screen.locate(1, 1);
     screen.rub_out();
     expect_cursor(screen, {1, 1, false});
+}
+
+// Which rows read on from the row above: only a run carried past the last column, whether in one
+// call, a character at a time or through a pending scroll.
+TEST(TextScreen, ARowContinuesTheRowAboveOnlyWhereARunRanPastTheLastColumn) {
+    struct Case {
+        const char* name;
+        void (*write)(TextScreen&);
+        std::vector<int> continuing;  // the rows that continue the row above
+    };
+    const Case cases[] = {
+        {"one long text", [](TextScreen& s) { s.print_text(std::string(87, 'a')); }, {2}},
+        {"typed a key at a time",
+         [](TextScreen& s) {
+             s.locate(5, 79);
+             for (char c : std::string("abc"))
+                 s.write_run(std::string_view(&c, 1));
+         },
+         {6}},
+        {"exactly a row, then a new line",
+         [](TextScreen& s) {
+             s.print_text(std::string(80, 'a'));
+             s.end_line();
+             s.print_text("b");
+         },
+         {}},
+        {"exactly a row, then a locate to the row below",
+         [](TextScreen& s) {
+             s.print_text(std::string(80, 'a'));
+             s.locate(2, 1);
+             s.print_text("b");
+         },
+         {}},
+        {"a line that does not fit starts a row of its own",
+         [](TextScreen& s) {
+             s.locate(3, 70);
+             s.print_text(std::string(20, 'a'));
+         },
+         {}},
+        {"over row 24, through the scroll it pends",
+         [](TextScreen& s) {
+             s.locate(24, 1);
+             s.print_text(std::string(80, 'a'));
+             s.write_run("b");
+         },
+         {24}},
+        {"a new text after a full row 24 starts a line of its own",
+         [](TextScreen& s) {
+             s.locate(24, 1);
+             s.print_text(std::string(80, 'a'));
+             s.print_text("b");
+         },
+         {}},
+        {"past row 25, which goes on above it",
+         [](TextScreen& s) {
+             s.locate(25, 1);
+             s.print_text(std::string(85, 'a'));
+         },
+         {}},
+        {"moved up by a scroll",
+         [](TextScreen& s) {
+             s.locate(22, 1);
+             s.print_text(std::string(90, 'a'));
+             s.end_line();
+             s.end_line();
+         },
+         {22}},
+        {"written over from column 1",
+         [](TextScreen& s) {
+             s.print_text(std::string(90, 'a'));
+             s.locate(2, 1);
+             s.print_text("b");
+         },
+         {}},
+        {"gone with a clear",
+         [](TextScreen& s) {
+             s.print_text(std::string(90, 'a'));
+             s.clear();
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        TextScreen screen;
+        c.write(screen);
+        std::vector<int> continuing;
+        for (int row = 1; row <= TextScreen::rows; ++row)
+            if (screen.continues_above(row)) continuing.push_back(row);
+        EXPECT_EQ(continuing, c.continuing) << c.name;
+    }
 }
 
 struct BadCall {

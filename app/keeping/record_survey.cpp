@@ -16,9 +16,9 @@ std::optional<game::Place> survey_record(const host::Recording& recording) {
     after.set_recording(false);
     host::ReplayHost replay(std::move(headless), recording, host::ReplayHost::Pace::unseen);
     game::Game game(replay);
-    const auto tick = [&game] { game.music.generator().tick(); };
-    replay.unseen_time().set_sound_tick(tick);
-    after.set_sound_tick(tick);
+    // The sound ticks in the replay's own time while it plays unseen, then in the headless host's.
+    replay.wait_ticks()->tick_in_waits(&game.music.generator());
+    after.wait_ticks()->tick_in_waits(&game.music.generator());
     // The title stands before every scene, and the program's start after it.
     game::Place place = game::Place::start;
     try {

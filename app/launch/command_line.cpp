@@ -2,10 +2,12 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 
 #include "base/quote.h"
+#include "host/tick_sides/tick_sides.h"
 
 namespace vorn::app {
 
@@ -54,6 +56,18 @@ std::string help_text(Frontend frontend) {
     text +=
         "  -h, --help           show this help and exit\n"
         "      --version        show the version and exit\n";
+    return text;
+}
+
+// The version, and the tick sides of this build in the order they are tried.
+std::string version_text(Frontend frontend) {
+    std::string text = std::string(name_of(frontend)) + " " VORN_VERSION "\n";
+    text += "Sound, by the first of these that runs here (--mute asks for silent):\n";
+    for (const host::TickSideKind& kind : host::tick_side_kinds()) {
+        std::string name(kind.name);
+        name.resize(std::max<std::size_t>(name.size() + 1, 8), ' ');
+        text += "  " + name + std::string(kind.description) + "\n";
+    }
     return text;
 }
 
@@ -108,8 +122,7 @@ CommandLine parse_command_line(int argc, char* argv[], Frontend frontend) {
             case help:
                 return {std::nullopt, 0, help_text(frontend), {}};
             case version:
-                return {
-                    std::nullopt, 0, std::string(name_of(frontend)) + " " VORN_VERSION "\n", {}};
+                return {std::nullopt, 0, version_text(frontend), {}};
             case mute:
                 options.mute = true;
                 break;

@@ -6,16 +6,15 @@
 #include <string>
 #include <string_view>
 
-#include "app/keeping/handed_over_sound.h"
+#include "app/keeping/handed_over_tick_side.h"
 #include "app/keeping/keeping.h"
 #include "app/keeping/kept_folder.h"
 #include "app/program/program.h"
 #include "base/quote.h"
-#include "host/audio/open_sound.h"
 #include "host/recording/recording_file.h"
 #include "host/recording/recording_host.h"
 #include "host/recording/replay_host.h"
-#include "host/ticker/silent_ticker.h"
+#include "host/tick_sides/tick_sides.h"
 
 namespace vorn::app {
 
@@ -76,9 +75,8 @@ int launch(const Options& options, const Program& program) {
 
     // Alive for the whole run, so that no other program takes the kept game meanwhile.
     std::unique_ptr<KeptGame> kept;
-    host::VirtualTime* virtual_time = nullptr;
     host::ReplayHost* unseen = nullptr;
-    // Outlives both the host and the sound output.
+    // Outlives both the host and the tick side.
     host::Mute mute;
     const auto open_host = [&]() -> std::unique_ptr<host::Host> {
         const bool replay_unseen = replay && options.fast && !options.plain;
@@ -91,16 +89,14 @@ int launch(const Options& options, const Program& program) {
                 header, replay_unseen ? &*replay : nullptr);
         const bool continuing = keeping.go_on.has_value();
         if (continuing) replay = std::move(keeping.go_on);
-        BaseHost base = program.open_base(mute);
-        virtual_time = base.virtual_time;
-        std::unique_ptr<host::Host> made = std::move(base.host);
+        std::unique_ptr<host::Host> made = program.open_base(mute);
         if (keeping.output)
             made = std::make_unique<host::RecordingHost>(std::move(made), std::move(keeping.output),
                                                          kept->name(), warn, keeping.written);
         if (replay) {
-            const auto pace = replay_unseen || continuing ? host::ReplayHost::Pace::unseen
-                              : virtual_time != nullptr   ? host::ReplayHost::Pace::at_once
-                                                          : host::ReplayHost::Pace::recorded;
+            const auto pace = replay_unseen || continuing     ? host::ReplayHost::Pace::unseen
+                              : made->wait_ticks() != nullptr ? host::ReplayHost::Pace::at_once
+                                                              : host::ReplayHost::Pace::recorded;
             auto replaying =
                 std::make_unique<host::ReplayHost>(std::move(made), std::move(*replay), pace);
             if (pace == host::ReplayHost::Pace::unseen) unseen = replaying.get();
@@ -111,22 +107,14 @@ int launch(const Options& options, const Program& program) {
                                                          *options.record, warn, header.size());
         return made;
     };
-    const auto open_sound = [&](sound::ToneGenerator& generator,
-                                host::Host& host) -> std::unique_ptr<host::SoundOutput> {
-        const auto tick = [&generator] { generator.tick(); };
-        if (unseen != nullptr) unseen->unseen_time().set_sound_tick(tick);
-        if (virtual_time != nullptr) {
-            virtual_time->set_sound_tick(tick);
-            return nullptr;
-        }
-        const auto open_live = [&]() -> std::unique_ptr<host::SoundOutput> {
-            if (options.mute) return std::make_unique<host::SilentTicker>(generator, host);
-            return host::open_sound_output(generator, host, mute);
-        };
-        if (unseen != nullptr) return std::make_unique<HandedOverSound>(*unseen, open_live);
-        return open_live();
+    const auto open_tick_side = [&](sound::ToneGenerator& generator,
+                                    host::Host& host) -> std::unique_ptr<host::TickSide> {
+        auto sides =
+            std::make_unique<host::TickSides>(generator, host, options.mute ? "silent" : "", &mute);
+        if (unseen == nullptr) return sides;
+        return std::make_unique<HandedOverTickSide>(*unseen, std::move(sides));
     };
-    return run_program(name, open_host, open_sound, [&kept] {
+    return run_program(name, open_host, open_tick_side, [&kept] {
         if (kept) kept->finished();
     });
 }

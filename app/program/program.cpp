@@ -32,7 +32,7 @@ void die_by(int signal_number) {
     raise(signal_number);
 }
 
-int run(const char* name, const HostFactory& open_host, const SoundFactory& open_sound,
+int run(const char* name, const HostFactory& open_host, const TickSideFactory& open_tick_side,
         const std::function<void()>& ended) {
     std::unique_ptr<host::Host> host;
     int status = 0;
@@ -45,8 +45,8 @@ int run(const char* name, const HostFactory& open_host, const SoundFactory& open
         game::Game game(*host);
         // Made after the game and the host and gone before them: it ticks the game's tone
         // generator and wakes the host's waits.
-        const std::unique_ptr<host::SoundOutput> sound =
-            open_sound ? open_sound(game.music.generator(), *host) : nullptr;
+        const std::unique_ptr<host::TickSide> tick_side =
+            open_tick_side ? open_tick_side(game.music.generator(), *host) : nullptr;
         game::run_game(game);
         if (ended) ended();
         host->leave_final_screen(game.display());
@@ -68,13 +68,13 @@ int run(const char* name, const HostFactory& open_host, const SoundFactory& open
 
 }  // namespace
 
-int run_program(const char* name, const HostFactory& open_host, const SoundFactory& open_sound,
-                const std::function<void()>& ended) {
+int run_program(const char* name, const HostFactory& open_host,
+                const TickSideFactory& open_tick_side, const std::function<void()>& ended) {
     if (!host::open_standard_descriptors()) return status_cannot_start;
     // A host that cannot start (StartError), and whatever else fails to be set up (memory,
     // threads, descriptors), ends the run here, after the host has handed the display back.
     try {
-        return run(name, open_host, open_sound, ended);
+        return run(name, open_host, open_tick_side, ended);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s: %s\n", name, error.what());
     } catch (...) {

@@ -93,6 +93,7 @@ class WindowTestHooks : public host::Host {
     WindowTestHooks& operator=(const WindowTestHooks&) = delete;
 
     void present(const host::Display& display) override { window_->present(display); }
+    host::WaitTicks* wait_ticks() override { return window_->wait_ticks(); }
     void wait_for_key(const host::Display& display, console::KeyQueue& keys) override {
         if (keys.empty()) {
             window_->present(display);

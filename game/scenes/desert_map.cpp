@@ -91,9 +91,13 @@ Result PositionReport(Game& game, Entry) {
 // the poll would.
 Result KeyWait(Game& game, Entry) {
     GameState& state = game.state;
+    bool shown = false;
     for (;;) {
         state.last_key = console::poll_key(game.keys);
         const std::string& key = state.last_key;
+        // A key typed ahead is taken before any wait has shown the map it acts on.
+        if (!shown && !key.empty()) game.host.present(game.display());
+        shown = true;
         if (key == "B" || key == "b") {
             --state.pos_y;
             BossScreen(game);

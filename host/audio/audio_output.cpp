@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <span>
 #include <string>
 
@@ -32,6 +33,15 @@ std::string sdl_reason() {
 }
 
 }  // namespace
+
+AudioOptions AudioOptions::from_environment() {
+    AudioOptions options;
+    const char* messages = std::getenv("VORN_AUDIO_MESSAGES");
+    options.library_messages = messages != nullptr && *messages != '\0';
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    if (driver != nullptr && std::string_view(driver) == "disk") options.rest_after.reset();
+    return options;
+}
 
 AudioOutput::AudioOutput(sound::ToneGenerator& generator, Host& host, AudioOptions options)
     : generator_(generator), host_(host), options_(std::move(options)), clock_(generator, host) {

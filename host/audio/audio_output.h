@@ -12,7 +12,7 @@
 
 #include "host/interface/host.h"
 #include "host/interface/mute.h"
-#include "host/interface/sound_output.h"
+#include "host/interface/tick_side.h"
 #include "host/ticker/clock_ticks.h"
 #include "sound/sound_renderer.h"
 #include "sound/tone_generator.h"
@@ -31,6 +31,11 @@ struct AudioOptions {
     std::function<void(std::string_view)> report;
     // The player's choice of silence; none: always heard. It must outlive the output.
     const Mute* mute = nullptr;
+
+    // The options the programs run with: the library's messages shown where
+    // VORN_AUDIO_MESSAGES is set and not empty, and no rest for SDL's disk driver, which
+    // starts its file afresh at each opening, so that a recording of the sound is kept whole.
+    static AudioOptions from_environment();
 };
 
 // The tone generator made audible through SDL2 audio. The device is opened on a thread of its
@@ -40,7 +45,7 @@ struct AudioOptions {
 // its time and the device joins in. Where no device opens, the clock alone keeps the timing for
 // the rest of the run. The generator and the host must outlive this object; while it lives, the
 // tick side of the generator belongs to it.
-class AudioOutput : public SoundOutput, private sound::TickWaker {
+class AudioOutput : public TickSide, private sound::TickWaker {
   public:
     static constexpr int requested_rate = 48000;
     // Frames per callback: about 10.7 ms at 48 kHz.

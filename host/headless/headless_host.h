@@ -69,6 +69,7 @@ class HeadlessHost : public Host {
                         const std::function<bool()>& ready) override;
     void wake() noexcept override {}
     double seconds_since_midnight() override;
+    WaitTicks* wait_ticks() override { return &time_; }
 
     // When sound tick `tick` starts, in virtual time rounded up to a microsecond.
     static std::chrono::microseconds tick_start(std::uint64_t tick) {

@@ -15,6 +15,8 @@ class KeyQueue;
 
 namespace vorn::host {
 
+class WaitTicks;
+
 // Thrown out of a wait when the run must end from outside the game (Ctrl-C, SIGTERM, SIGHUP,
 // the window closed, a test script used up). `status` is the exit status the program ends with.
 class Shutdown : public std::runtime_error {
@@ -67,8 +69,9 @@ class Host {
   public:
     virtual ~Host() = default;
 
-    // Shows `display` and returns. May block while the display cannot show it (a terminal that
-    // is too small), until it can.
+    // Shows `display` and returns. The game calls it where it takes keys typed ahead without
+    // waiting, so that the screen they acted on is shown too. May block while the display cannot
+    // show it (a terminal that is too small), until it can.
     virtual void present(const Display& display) = 0;
 
     // Blocks until at least one key is queued in `keys`; returns at once if one already is.
@@ -88,6 +91,10 @@ class Host {
 
     // The local time of day in seconds since midnight, fraction included.
     virtual double seconds_since_midnight() = 0;
+
+    // Where this host's waits keep a time of their own, what runs the sound's ticks in them;
+    // nullptr where the waits take real time and a tick side keeps its own.
+    virtual WaitTicks* wait_ticks() { return nullptr; }
 
     // Called once after a normal end (the farewell), with the screen as the game left it and all
     // its sound played: the host keeps that screen in view as it hands the display back. May

@@ -27,7 +27,7 @@ std::vector<console::Key> keys_of_line(const std::string& line, bool question) {
 }  // namespace
 
 PlainHost::PlainHost(std::unique_ptr<PlainIo> io, PlainSettings settings)
-    : io_(std::move(io)), settings_(settings), view_(settings.utf8) {
+    : io_(std::move(io)), settings_(settings), view_(settings_.encoding) {
     if (settings_.virtual_time) time_.emplace();
 }
 
@@ -36,32 +36,31 @@ PlainHost::~PlainHost() {
 }
 
 void PlainHost::present(const Display& display) {
-    io_->write(view_.at_input(display));
+    io_->write(view_.update(display));
 }
 
 void PlainHost::wait_for_key(const Display& display, console::KeyQueue& keys) {
-    io_->write(view_.at_input(display));
+    io_->write(view_.update(display));
     if (!keys.empty()) {
         std::vector<console::Key> given;
         while (const auto key = keys.pop())
             given.push_back(*key);
         for (const console::Key key : given)
             keys.push(key);
-        io_->write(view_.given(display, given));
+        io_->write(view_.given(display, given, false));
         return;
     }
     const std::optional<std::string> line = io_->read_line();
     if (!line) throw Shutdown::reporting(status_input_ended, "the input ended before the game did");
     const std::vector<console::Key> given = keys_of_line(*line, display.text.cursor_shown());
-    const std::string echo = view_.given(display, given);
-    if (settings_.echo_lines) io_->write(echo);
+    io_->write(view_.given(display, given, !settings_.echo_lines));
     for (const console::Key key : given)
         keys.push(key);
 }
 
 void PlainHost::sleep(const Display& display, std::chrono::microseconds duration,
                       console::KeyQueue&) {
-    view_.observe(display);
+    io_->write(view_.update(display));
     if (time_) {
         // A signal still ends a run that does not wait.
         io_->wait(PlainIo::Clock::time_point{}, [] { return false; });
@@ -73,7 +72,7 @@ void PlainHost::sleep(const Display& display, std::chrono::microseconds duration
 
 void PlainHost::wait_for_sound(const Display& display, console::KeyQueue&,
                                const std::function<bool()>& ready) {
-    view_.observe(display);
+    io_->write(view_.update(display));
     if (ready()) return;
     if (time_)
         time_->run_sound_until(ready);
@@ -93,7 +92,7 @@ double PlainHost::seconds_since_midnight() {
 }
 
 void PlainHost::leave_final_screen(const Display& display) {
-    io_->write(view_.at_input(display));
+    io_->write(view_.update(display));
 }
 
 }  // namespace vorn::host

@@ -5,15 +5,16 @@
 
 #include "host/interface/host.h"
 #include "host/plain/plain_io.h"
-#include "host/plain/plain_view.h"
+#include "host/plain_view/plain_view.h"
 #include "host/virtual_time/virtual_time.h"
 
 namespace vorn::host {
 
 struct PlainSettings {
-    // PC characters as their glyphs in UTF-8; otherwise as "?" beyond ASCII.
-    bool utf8 = true;
-    // Writes each line read after its prompt, where no terminal has echoed it.
+    // How the PC characters are written.
+    PlainView::Encoding encoding = PlainView::utf8;
+    // Writes each line read after its prompt, where the terminal that echoes the keys is not
+    // the one the stream goes to.
     bool echo_lines = true;
     // Pauses and tunes take no time: the sound is ticked by virtual time, which the clock
     // follows from `clock_start` on.
@@ -21,7 +22,8 @@ struct PlainSettings {
     double clock_start = 0;
 };
 
-// The game as a stream of lines, with no curses: the display is written out by PlainView and
+// The game as a stream of lines, with no curses: the display is written out by PlainView as the
+// player would see it (at every wait, pause and tune, and when the game presents it) and
 // answers are read as lines. At a question a line is its keys and Enter; at the map's key wait
 // each character of a line is one key, in order, and an empty line is Enter. Characters with no
 // PC code and control characters are left out. Keys already queued at a wait for a key (a
@@ -46,6 +48,7 @@ class PlainHost : public Host {
                         const std::function<bool()>& ready) override;
     void wake() noexcept override;
     double seconds_since_midnight() override;
+    WaitTicks* wait_ticks() override { return virtual_time(); }
     void leave_final_screen(const Display& display) override;
 
   private:

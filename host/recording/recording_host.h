@@ -35,6 +35,7 @@ class RecordingHost : public Host {
                         const std::function<bool()>& ready) override;
     void wake() noexcept override;
     double seconds_since_midnight() override;
+    WaitTicks* wait_ticks() override { return inner_->wait_ticks(); }
     void leave_final_screen(const Display& display) override;
 
   private:

@@ -50,10 +50,13 @@ void ReplayHost::part(const RecordedEvent& event, const char* what) const {
 }
 
 void ReplayHost::present(const Display& display) {
-    if (!unseen()) inner_->present(display);
+    // Unseen, the screen is shown at the hand-over, which is a wait.
+    if (pace_ != Pace::unseen) inner_->present(display);
 }
 
 void ReplayHost::wait_for_key(const Display& display, console::KeyQueue& keys) {
+    // Keys of the recording still queued are read on unseen, as they were when it was made.
+    if (pace_ == Pace::unseen && !keys.empty()) return;
     const bool playing_unseen = unseen();
     if (!keys.empty()) return;
     const RecordedEvent* event = next();
@@ -105,7 +108,7 @@ void ReplayHost::wake() noexcept {
 }
 
 double ReplayHost::seconds_since_midnight() {
-    if (!unseen() && finished()) return inner_->seconds_since_midnight();
+    if (finished()) return inner_->seconds_since_midnight();
     // Keys typed ahead were not read by the game before this reading, so the reading may pass
     // them; they stay queued for the next wait.
     auto& events = recording_.events;

@@ -14,11 +14,11 @@ namespace vorn::host {
 // hands the game to the wrapped host's own keys and clock. Keys that the player presses while
 // the recording plays are ignored. At the recorded pace each key comes as long after the start
 // of its wait as it did when it was recorded; at once, every key comes at the wait it belongs to
-// without any waiting of the replay's own. Unseen, the wrapped host is not called at all until
-// the recording is used up: pauses and tunes pass on a virtual time of the replay's own, which
-// ticks the sound, and nothing is shown; the first call after it goes on to the wrapped host,
-// which then shows the screen as the game stands. Keys that came during a pause or a tune come
-// at the next pause or tune, or at the next wait for a key.
+// without any waiting of the replay's own. Unseen, nothing is shown and the wrapped host is not
+// waited in until the recording is used up and the game has read the keys it queued: pauses
+// and tunes pass on a virtual time of the replay's own, which ticks the sound; the first wait
+// after that goes on to the wrapped host, which shows the screen as the game then stands. Keys that
+// came during a pause or a tune come at the next pause or tune, or at the next wait for a key.
 //
 // When the game and the recording part (the game reads the clock where the recording has keys,
 // or waits for a key where it reads the clock) the run ends with Shutdown(status_does_not_fit)
@@ -33,10 +33,8 @@ class ReplayHost : public Host {
     // True once the game has been given every event of the recording.
     bool finished() const { return next_ == recording_.events.size(); }
 
-    // Unseen: the time the replay passes in. Its sound tick is to be set before the game runs.
-    VirtualTime& unseen_time() { return time_; }
     // Unseen: called once, on the game thread, just before the first call that goes on to the
-    // wrapped host.
+    // wrapped host. Until then the replay's own waits keep the time, and run the sound's ticks.
     void set_hand_over(std::function<void()> hand_over) { hand_over_ = std::move(hand_over); }
 
     void present(const Display& display) override;
@@ -47,6 +45,12 @@ class ReplayHost : public Host {
                         const std::function<bool()>& ready) override;
     void wake() noexcept override;
     double seconds_since_midnight() override;
+    // The time the replay passes in while it plays unseen.
+    VirtualTime& unseen_time() { return time_; }
+    // Unseen, the replay's own time, until the hand-over.
+    WaitTicks* wait_ticks() override {
+        return pace_ == Pace::unseen ? &time_ : inner_->wait_ticks();
+    }
     void leave_final_screen(const Display& display) override;
 
   private:

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "host/interface/host.h"
-#include "host/interface/sound_output.h"
+#include "host/interface/tick_side.h"
 #include "host/ticker/clock_ticks.h"
 #include "sound/tone_generator.h"
 
@@ -10,7 +10,7 @@ namespace vorn::host {
 // Keeps the sound's timing with no sound at all, for machines without an audio device and for
 // players who want silence: the tone generator's ticks run by a monotonic clock (ClockTicks),
 // and the thread sleeps while the generator is dormant.
-class SilentTicker : public SoundOutput, private sound::TickWaker {
+class SilentTicker : public TickSide, private sound::TickWaker {
   public:
     static constexpr int ticks_per_wake = ClockTicks::ticks_per_wake;
 

@@ -4,11 +4,19 @@
 #include <stdexcept>
 
 #include "sound/tick_clock.h"
+#include "sound/tone_generator.h"
 
 namespace vorn::host {
 
 std::chrono::microseconds VirtualTime::tick_start(std::uint64_t tick) {
     return std::chrono::ceil<std::chrono::microseconds>(sound::tick_start_time(tick));
+}
+
+void VirtualTime::tick_in_waits(sound::ToneGenerator* generator) {
+    if (generator == nullptr)
+        sound_tick_ = nullptr;
+    else
+        sound_tick_ = [generator] { generator->tick(); };
 }
 
 void VirtualTime::advance(std::chrono::microseconds duration) {

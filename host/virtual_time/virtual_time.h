@@ -4,14 +4,18 @@
 #include <cstdint>
 #include <functional>
 
+#include "host/interface/tick_side.h"
+
 namespace vorn::host {
 
 // Time that passes only when the game waits: a pause moves it on at once, and the sound ticks
 // by the same amount, so a whole run takes no real time and gives the same result every time.
-class VirtualTime {
+class VirtualTime final : public WaitTicks {
   public:
     // Called once for every sound tick that virtual time passes.
     void set_sound_tick(std::function<void()> tick) { sound_tick_ = std::move(tick); }
+    // Each sound tick that virtual time passes ticks `generator`.
+    void tick_in_waits(sound::ToneGenerator* generator) override;
 
     // Moves time on by `duration`, running every sound tick that starts meanwhile.
     void advance(std::chrono::microseconds duration);

@@ -44,8 +44,8 @@ void WebHost::wait(const Display& display, console::KeyQueue& keys,
         draw(display);
         take_keys(keys);
         std::optional<Clock::time_point> wake_at = deadline;
-        if (tick_side_) {
-            if (const auto tick_due = tick_side_())
+        if (sound_) {
+            if (const auto tick_due = sound_->run_due_ticks())
                 wake_at = wake_at ? std::min(*wake_at, *tick_due) : *tick_due;
         }
         if (done()) return;
@@ -80,6 +80,11 @@ void WebHost::sleep(const Display& display, std::chrono::microseconds duration,
 void WebHost::wait_for_sound(const Display& display, console::KeyQueue& keys,
                              const std::function<bool()>& ready) {
     wait(display, keys, std::nullopt, ready);
+}
+
+void WebHost::tick_in_waits(sound::ToneGenerator* generator) {
+    sound_.reset();
+    if (generator != nullptr) sound_.emplace(*generator);
 }
 
 double WebHost::seconds_since_midnight() {

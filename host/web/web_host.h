@@ -7,21 +7,19 @@
 
 #include "host/frame/shown_frame.h"
 #include "host/interface/host.h"
+#include "host/interface/tick_side.h"
+#include "host/web/web_sound.h"
 
 namespace vorn::host {
 
 // The game in a web page: the screens drawn on the page's canvas pixel for pixel and shown at
 // 4:3, keys from the page's keyboard events. Every wait presents the display if it changed and
 // then suspends the game until something it waits for may have happened: a key, the end of a
-// pause, a report of the audio worklet, a resize. Nothing runs while the player thinks.
-class WebHost : public Host {
+// pause, a report of the audio worklet, a resize. Nothing runs while the player thinks, so the
+// sound's ticks run in the waits too (WebSound).
+class WebHost : public Host, private WaitTicks {
   public:
-    using Clock = std::chrono::steady_clock;
-    // Runs the sound ticks that are due at each turn of a wait. Returns when the next one falls
-    // due by the clock, or nothing when something else (the worklet's reports) wakes the wait.
-    using TickSide = std::function<std::optional<Clock::time_point>()>;
-
-    void set_tick_side(TickSide side) { tick_side_ = std::move(side); }
+    using Clock = WebSound::Clock;
 
     void present(const Display& display) override;
     void wait_for_key(const Display& display, console::KeyQueue& keys) override;
@@ -31,15 +29,17 @@ class WebHost : public Host {
                         const std::function<bool()>& ready) override;
     void wake() noexcept override {}
     double seconds_since_midnight() override;
+    WaitTicks* wait_ticks() override { return this; }
     // Keeps the last screen and offers to play again; returns when the player asks to.
     void leave_final_screen(const Display& display) override;
 
   private:
+    void tick_in_waits(sound::ToneGenerator* generator) override;
     void draw(const Display& display);
     void wait(const Display& display, console::KeyQueue& keys,
               std::optional<Clock::time_point> deadline, const std::function<bool()>& done);
 
-    TickSide tick_side_;
+    std::optional<WebSound> sound_;
     ShownFrame shown_;
     std::vector<std::uint8_t> rgba_;
     Clock::time_point blink_start_ = Clock::now();

@@ -8,14 +8,12 @@
 
 namespace vorn::host {
 
-WebSound::WebSound(sound::ToneGenerator& generator, WebHost& host)
-    : generator_(generator), host_(host), sent_divisor_(generator.divisor()) {
+WebSound::WebSound(sound::ToneGenerator& generator)
+    : generator_(generator), sent_divisor_(generator.divisor()) {
     generator_.set_tick_waker(this);
-    host_.set_tick_side([this] { return run_due_ticks(); });
 }
 
 WebSound::~WebSound() {
-    host_.set_tick_side(nullptr);
     generator_.set_tick_waker(nullptr);
     page::audio_active(false);
 }
@@ -24,7 +22,7 @@ void WebSound::wake_ticks() noexcept {
     page::audio_active(true);
 }
 
-void WebSound::start(WebHost::Clock::time_point now) {
+void WebSound::start(Clock::time_point now) {
     anchor_ = done_;
     started_ = now;
     moved_at_ = now;
@@ -38,7 +36,7 @@ void WebSound::start(WebHost::Clock::time_point now) {
     }
 }
 
-std::uint64_t WebSound::due(WebHost::Clock::time_point now) {
+std::uint64_t WebSound::due(Clock::time_point now) {
     if (timing_ == Timing::worklet) {
         const double reported = page::audio_reported(epoch_);
         if (reported >= 0 && static_cast<std::uint64_t>(reported) > reached_) {
@@ -58,8 +56,8 @@ std::uint64_t WebSound::due(WebHost::Clock::time_point now) {
     return anchor_ + sound::last_tick_started(now - started_);
 }
 
-std::optional<WebHost::Clock::time_point> WebSound::run_due_ticks() {
-    const auto now = WebHost::Clock::now();
+std::optional<WebSound::Clock::time_point> WebSound::run_due_ticks() {
+    const auto now = Clock::now();
     if (timing_ == Timing::resting) {
         if (generator_.dormant()) return std::nullopt;
         start(now);

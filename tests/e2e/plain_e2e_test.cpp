@@ -141,13 +141,17 @@ TEST(PlainInATerminal, TermDumbChoosesPlainModeAndAWholeGameWritesTheStoredStrea
     PtyProcess game({vorn, "--mute"}, environment);
     const std::string chosen = "vorn: TERM is dumb: playing in plain mode\r\n";
     ASSERT_TRUE(game.wait_for(chosen)) << game.output();
-    // Each answer is typed once the game waits for it; the terminal echoes it.
+    // Each answer is typed once the game waits for it; the terminal echoes it. On the map the
+    // position line is the last written before the key wait.
     const std::vector<std::string> waits = {"Color?? ", "Credits?? ", "Go.? "};
     for (std::size_t i = 0; i < to_the_hut.size(); ++i) {
         const std::string wait = i < waits.size()            ? waits[i]
-                                 : i + 1 < to_the_hut.size() ? "(Q)uit.\r\n"
+                                 : i + 1 < to_the_hut.size() ? "you are at"
                                                              : "Ending? ";
         ASSERT_TRUE(game.wait_for(wait)) << i << "\n" << game.output();
+        if (wait == "you are at") {
+            ASSERT_TRUE(game.wait_for("\r\n")) << i << "\n" << game.output();
+        }
         game.write(to_the_hut[i] + "\n");
     }
     EXPECT_EQ(game.wait_exit(), 0);

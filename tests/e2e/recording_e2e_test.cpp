@@ -1,6 +1,7 @@
 // A game recorded in a real terminal replays in plain mode to the same screens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -24,17 +25,13 @@ std::vector<std::string> used_lines(const std::string& text) {
     return lines;
 }
 
-// The plain stream cut into its pages, which empty lines separate.
-std::vector<std::vector<std::string>> pages_of(const std::string& stream) {
-    std::vector<std::vector<std::string>> pages(1);
+// The lines of the plain stream.
+std::vector<std::string> lines_of(const std::string& stream) {
+    std::vector<std::string> lines;
     std::istringstream in(stream);
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty())
-            pages.emplace_back();
-        else
-            pages.back().push_back(line);
-    }
-    return pages;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
 }
 
 // The map's position line for x and y.
@@ -91,19 +88,33 @@ TEST(RecordingInATerminal, ReplaysInPlainModeToTheSameScreens) {
     const Finished replay = run_with_pipes(
         {VORN_BINARY, "--replay", recording.string(), "--plain", "--fast"}, "", {"LANG=C.UTF-8"});
     EXPECT_EQ(replay.status, 0) << replay.err;
-    // The title's words, one page for each screen seen at a wait, and the last screen.
-    const auto pages = pages_of(replay.out);
-    ASSERT_EQ(pages.size(), screens.size() + 2) << replay.out;
+    // Every line of each screen seen at a wait stands on the stream's page at that wait: written
+    // since the last empty line and before the answer given there. At the map the key comes as a
+    // line of its own; at a question the answer follows the prompt on its line.
+    const std::vector<std::string> stream = lines_of(replay.out);
+    std::size_t at = 0;
     for (std::size_t i = 0; i < screens.size(); ++i) {
         const std::vector<std::string>& screen = screens[i];
-        const std::vector<std::string>& page = pages[i + 1];
-        // At the map the key comes as a line of its own; at a question the answer follows the
-        // prompt on its line.
         const bool map = steps[i].first.rfind("you are at", 0) == 0;
-        ASSERT_EQ(page.size(), screen.size() + (map ? 1 : 0)) << i << ": " << replay.out;
-        for (std::size_t row = 0; row + 1 < screen.size(); ++row)
-            EXPECT_EQ(page[row], screen[row]) << i;
-        EXPECT_EQ(page[screen.size() - 1].rfind(screen.back(), 0), 0u) << i;
+        const auto answered = [&](const std::string& line) {
+            return map ? line == steps[i].second
+                       : line.rfind(screen.back(), 0) == 0 &&
+                             line.size() >= steps[i].second.size() &&
+                             line.compare(line.size() - steps[i].second.size(), std::string::npos,
+                                          steps[i].second) == 0;
+        };
+        while (at < stream.size() && !answered(stream[at]))
+            ++at;
+        ASSERT_LT(at, stream.size()) << i << ": " << replay.out;
+        std::size_t page = at;
+        while (page > 0 && !stream[page - 1].empty())
+            --page;
+        const auto first = stream.begin() + static_cast<std::ptrdiff_t>(page);
+        const auto last = stream.begin() + static_cast<std::ptrdiff_t>(at);
+        for (std::size_t row = 0; row + (map ? 0 : 1) < screen.size(); ++row)
+            EXPECT_NE(std::find(first, last, screen[row]), last) << i << ": " << screen[row] << "\n"
+                                                                 << replay.out;
+        ++at;
     }
     fs::remove_all(dir);
 }
