@@ -184,6 +184,29 @@ TEST_F(TerminalGame, NThenStartsANewGameAndContinueAndNewNeedNoQuestion) {
     EXPECT_EQ(tmux().screen().find("Continue?"), std::string::npos);
 }
 
+// A recording replayed with --fast is played at once and unseen, then the player takes over; the
+// game is kept from there, the recording's part in it too.
+TEST_F(TerminalGame, ReplayFastHandsOverAtOnceAndIsKeptFromThere) {
+    keep_games_ = true;
+    std::ofstream(dir_ / "part.keys")
+        << "clock 43203.18\nkey 0 N\\r\nkey 0 N\\r\nkey 0 n\\r\nkey 0 e\n";
+    options_ = " --replay part.keys --fast";
+    start();
+    ASSERT_TRUE(
+        tmux().wait_for_text("you are at     4             3", std::chrono::milliseconds(2000)))
+        << tmux().screen();
+    EXPECT_EQ(tmux().screen().find("Would You Like"), std::string::npos);
+    tmux().send("e", true);
+    ASSERT_TRUE(tmux().wait_for_text("you are at     5             3")) << tmux().screen();
+    signal_game("HUP");
+    ASSERT_EQ(killed_by(), SIGHUP);
+    options_.clear();
+    start();
+    ASSERT_TRUE(tmux().wait_for_text("in the desert. Continue? [Y/n]")) << tmux().screen();
+    tmux().send("y", true);
+    ASSERT_TRUE(tmux().wait_for_text("you are at     5             3")) << tmux().screen();
+}
+
 TEST_F(TerminalGame, TwoGamesAtOnceKeepOneAndNoSaveKeepsNothing) {
     keep_games_ = true;
     start();
