@@ -207,6 +207,34 @@ TEST_F(TerminalGame, ReplayFastHandsOverAtOnceAndIsKeptFromThere) {
     ASSERT_TRUE(tmux().wait_for_text("you are at     5             3")) << tmux().screen();
 }
 
+// In plain mode on a terminal the offer is a line, asked again after a line that does not
+// answer it.
+TEST_F(TerminalGame, PlainModeOnATerminalOffersTheGameAsALine) {
+    keep_games_ = true;
+    options_ = " --plain";
+    start(80, 40);
+    answer("Would You Like Color??", "N");
+    answer("Would You Like To See The Credits??", "N");
+    answer("Then On With The Game We Go.?", "n");
+    answer("(Q)uit.", "ee");
+    ASSERT_TRUE(tmux().wait_for_text("you are at     5             3")) << tmux().screen();
+    signal_game("HUP");
+    ASSERT_EQ(killed_by(), SIGHUP);
+
+    start(80, 40);
+    answer("in the desert. Continue? [Y/n]", "maybe");
+    ASSERT_TRUE(tmux().wait_for([](const std::string& screen) {
+        std::size_t count = 0;
+        for (std::size_t at = 0; (at = screen.find("Continue? [Y/n]", at)) != std::string::npos;
+             ++at)
+            ++count;
+        return count == 2;
+    })) << tmux().screen();
+    tmux().type_line("");
+    ASSERT_TRUE(tmux().wait_for_text("you are at     5             3")) << tmux().screen();
+    EXPECT_EQ(tmux().screen().find("Would You Like"), std::string::npos) << tmux().screen();
+}
+
 TEST_F(TerminalGame, TwoGamesAtOnceKeepOneAndNoSaveKeepsNothing) {
     keep_games_ = true;
     start();
