@@ -52,11 +52,7 @@ int main(int argc, char* argv[]) {
     std::setlocale(LC_ALL, "");
     const app::CommandLine command_line =
         app::parse_command_line(argc, argv, app::Frontend::terminal);
-    if (!command_line.options) {
-        std::fputs(command_line.out.c_str(), stdout);
-        std::fputs(command_line.err.c_str(), stderr);
-        return command_line.status;
-    }
+    if (!command_line.options) return app::answer_at_once(command_line, app::Frontend::terminal);
     app::Options options = *command_line.options;
     if (!options.plain) {
         if (const auto reason = reason_for_plain()) {

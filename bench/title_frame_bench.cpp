@@ -114,7 +114,7 @@ void compose_title_frame(benchmark::State& state) {
         benchmark::DoNotOptimize(view.cells.data());
     }
 }
-BENCHMARK(compose_title_frame)->Args({25, 80})->Args({50, 160})->Args({100, 320});
+BENCHMARK(compose_title_frame)->Args({24, 80})->Args({25, 80})->Args({50, 160})->Args({100, 320});
 
 // Each iteration presents the frame after the one before, as during the title.
 void present_title_frame(benchmark::State& state) {
@@ -129,7 +129,7 @@ void present_title_frame(benchmark::State& state) {
     state.counters["bytes_per_frame"] = benchmark::Counter(
         static_cast<double>(terminal.bytes() - before), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(present_title_frame)->Args({25, 80})->Args({50, 160})->Args({100, 320});
+BENCHMARK(present_title_frame)->Args({24, 80})->Args({25, 80})->Args({50, 160})->Args({100, 320});
 
 // Each iteration sends the frame after the one before as an image, only what changed where the
 // protocol allows; the arguments are the protocol and the cell's width and height in pixels, on

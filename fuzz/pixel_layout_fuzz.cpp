@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Input in{data, size};
     const auto protocol = in.next(1) == 0 ? GraphicsProtocol::sixel : GraphicsProtocol::kitty;
     const PixelSize cell{in.next(16), in.next(16)};
-    const int rows = 25 + in.next(8);
+    const int rows = 24 + in.next(8);
     const int columns = 80 + in.next(8);
     std::optional<PixelSize> limit;
     if (in.next(1) != 0) limit = PixelSize{in.next(16) + 1, in.next(16) + 1};

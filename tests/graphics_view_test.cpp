@@ -5,6 +5,7 @@
 
 #include "host/terminal_cells/cell_look.h"
 #include "host/terminal_cells/graphics_view.h"
+#include "host/terminal_cells/row_window.h"
 #include "picture_helpers.h"
 #include "title_pictures.h"
 
@@ -66,6 +67,76 @@ TEST(GraphicsView, EightyByTwentyFiveShowsFourByFourSquaresAndTheWords) {
                           {{2, 10}, {U' ', 2, 2}},
                           {{2, 11}, {U' ', 2, 2}},
                       });
+}
+
+// In 24 rows each half shows 4 or 5 of the picture's 200 rows, every one of them in exactly one
+// half: a lone pixel on any row is seen, in the half that holds its row.
+TEST(GraphicsView, TwentyFourRowsShareThePicturesRowsWithoutLosingOne) {
+    for (int y = 0; y < pictures::Picture::height; ++y) {
+        Graphics graphics;
+        graphics.screen.draw_line({7, static_cast<std::int16_t>(y)},
+                                  {7, static_cast<std::int16_t>(y)}, 1);
+        const GraphicsView view = compose_graphics(graphics.screen.picture(), 24, 80);
+        ASSERT_EQ(view.rows, 24);
+        ASSERT_EQ(view.columns, 80);
+        // Half h begins at picture row h * 200 / 48, rounded down.
+        int half = 0;
+        while ((half + 1) * pictures::Picture::height / 48 <= y)
+            ++half;
+        int lit = 0;
+        for (int row = 0; row < view.rows; ++row) {
+            for (int column = 0; column < view.columns; ++column) {
+                const ViewCell& cell = view.at(row, column);
+                const bool upper = cell.foreground != view.paper;
+                const bool lower = cell.background != view.paper;
+                lit += (upper ? 1 : 0) + (lower ? 1 : 0);
+                if (upper) {
+                    EXPECT_EQ(2 * row, half) << "y " << y;
+                }
+                if (lower) {
+                    EXPECT_EQ(2 * row + 1, half) << "y " << y;
+                }
+                if (upper || lower) {
+                    EXPECT_EQ(column, 1) << "y " << y;
+                }
+            }
+        }
+        EXPECT_EQ(lit, 1) << "y " << y;
+    }
+    // The title's words stand on the rows of their text rows, as at 25 rows.
+    const GraphicsView title = compose_graphics(pictures::testing::title_pictures().front(), 24, 80);
+    EXPECT_EQ(title.at(7, 24).glyph, U'T');
+    EXPECT_EQ(title.at(19, 10).glyph, U'B');
+}
+
+TEST(RowWindow, TwentyFourRowsLeaveOutABlankRowAndKeepTheCursorInView) {
+    const auto screen = [](std::initializer_list<int> rows, int cursor_row, bool blue = false) {
+        console::TextScreen text;
+        for (const int row : rows) {
+            text.locate(row, 20);
+            text.print_text("text");
+        }
+        if (blue) {
+            text.set_color(7, 1);
+            text.locate(25, 1);
+            text.print_text(" ");
+        }
+        if (cursor_row > 0) {
+            text.locate(cursor_row, 1);
+            text.show_cursor(true);
+        }
+        return text;
+    };
+    EXPECT_EQ(first_shown_row(screen({}, 0)), 1);
+    EXPECT_EQ(first_shown_row(screen({1, 10, 24}, 0)), 1);
+    EXPECT_EQ(first_shown_row(screen({25}, 0)), 2);
+    EXPECT_EQ(first_shown_row(screen({12, 25}, 25)), 2);
+    // A blank on a coloured background is something to see.
+    EXPECT_EQ(first_shown_row(screen({}, 0, true)), 2);
+    // Both rows hold something: the cursor's row stays, else row 1 is left out.
+    EXPECT_EQ(first_shown_row(screen({1, 25}, 1)), 1);
+    EXPECT_EQ(first_shown_row(screen({1, 25}, 25)), 2);
+    EXPECT_EQ(first_shown_row(screen({1, 25}, 0)), 2);
 }
 
 TEST(GraphicsView, OneHundredSixtyByFiftyShowsTwoByTwoSquares) {

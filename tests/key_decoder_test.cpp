@@ -53,18 +53,6 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"keypad_enter", "\x1bOM", {{13, 28}}},
         DecodeCase{"unknown_sequence_dropped", "\x1b[99~x", {{'x', 0}}},
         DecodeCase{"paste_markers_dropped", "\x1b[200~hi\x1b[201~", {{'h', 0}, {'i', 0}}},
-        DecodeCase{"osc_like_garbage_never_passes",
-                   "\x1b]0;title\x07",
-                   {{27, 1},
-                    {']', 0},
-                    {'0', 0},
-                    {';', 0},
-                    {'t', 0},
-                    {'i', 0},
-                    {'t', 0},
-                    {'l', 0},
-                    {'e', 0},
-                    {7, 0}}},
         DecodeCase{"broken_sequence_then_text", "\x1b[12\x01", {{1, 0}}},
         DecodeCase{"utf8_accent", "\xc3\xa9", {{0x82, 0}}},
         DecodeCase{"utf8_box_drawing", "\xe2\x94\x80", {{0xC4, 0}}},
@@ -93,6 +81,26 @@ TEST(KeyDecoder, LoneEscapeWaitsForTheTimeout) {
     decoder.timeout(out);
     EXPECT_EQ(out, (Keys{{27, 1}}));
     EXPECT_FALSE(decoder.pending());
+}
+
+// A lone Esc is told from a sequence within a moment; once a sequence has begun, its next byte
+// may come much later, as over a slow link, and the sequence is still whole.
+TEST(KeyDecoder, ASequenceBegunWaitsLongerThanALoneEscape) {
+    const std::pair<std::string, std::chrono::milliseconds> cases[] = {
+        {"\x1b", KeyDecoder::escape_wait},       {"\x1b[", KeyDecoder::sequence_wait},
+        {"\x1b[1;5", KeyDecoder::sequence_wait}, {"\x1bO", KeyDecoder::sequence_wait},
+        {"\x1b]11;", KeyDecoder::sequence_wait}, {"\x1bP>|x\x1b", KeyDecoder::sequence_wait},
+        {"\xe2\x94", KeyDecoder::sequence_wait},
+    };
+    EXPECT_GT(KeyDecoder::sequence_wait, 10 * KeyDecoder::escape_wait);
+    for (const auto& [bytes, wait] : cases) {
+        KeyDecoder decoder;
+        Keys out;
+        for (char byte : bytes)
+            decoder.feed(static_cast<std::uint8_t>(byte), out);
+        EXPECT_TRUE(decoder.pending()) << bytes;
+        EXPECT_EQ(decoder.wait(), wait) << bytes;
+    }
 }
 
 TEST(KeyDecoder, OverlongSequenceIsDroppedAndBounded) {
@@ -194,7 +202,47 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    {{'z', 0}}},
         AnswerCase{
-            "long_string_dropped", "\x1b_G" + std::string(5000, 'x') + "\x1b\\z", {}, {{'z', 0}}},
+            "long_string_dropped", "\x1b_G" + std::string(4000, 'x') + "\x1b\\z", {}, {{'z', 0}}},
+        // A string past its bound is given up, and what follows is keys again.
+        AnswerCase{"string_over_its_bound",
+                   "\x1b]" + std::string(KeyDecoder::max_string, 'x') + "yz\x07",
+                   {},
+                   {{'y', 0}, {'z', 0}, {7, 0}}},
+        // What terminals answer to colour, title and version queries: at the map, between the
+        // letters of an answer, ended by BEL, ST or the 8-bit ST raw or in UTF-8.
+        AnswerCase{"osc_colour_at_the_map", "\x1b]11;rgb:0000/0000/0000\x07" "e", {}, {{'e', 0}}},
+        AnswerCase{"osc_between_the_letters_of_an_answer",
+                   "Y\x1b]10;rgb:ffff/ffff/ffff\x1b\\es\r",
+                   {},
+                   {{'Y', 0}, {'e', 0}, {'s', 0}, {13, 28}}},
+        AnswerCase{"osc_ended_by_8_bit_st", "\x1b]11;rgb:0/0/0\x9cq", {}, {{'q', 0}}},
+        AnswerCase{"osc_ended_by_8_bit_st_in_utf8", "\x1b]11;rgb:0/0/0\xc2\x9cq", {}, {{'q', 0}}},
+        // The last byte of a character in a title is no ST.
+        AnswerCase{"osc_title_holding_9c_bytes", "\x1b]l\xe2\x9c\x9c b\x1b\\q", {}, {{'q', 0}}},
+        AnswerCase{"dcs_version_at_the_map", "\x1bP>|XTerm(379)\x1b\\e", {}, {{'e', 0}}},
+        AnswerCase{"dcs_capability", "\x1bP1+r626365=1b5b\x1b\\n", {}, {{'n', 0}}},
+        AnswerCase{"sos_string", "\x1bXbse\x1b\\s", {}, {{'s', 0}}},
+        AnswerCase{"pm_string", "\x1b^bse\x07w", {}, {{'w', 0}}},
+        AnswerCase{"string_cancelled_by_can_and_sub",
+                   "\x1b]11;rgb\x18q\x1bP>|x\x1ar",
+                   {},
+                   {{'q', 0}, {'r', 0}}},
+        AnswerCase{"osc_is_never_the_kitty_reply", "\x1b]Gi=31;OK\x07", {}, {}},
+        AnswerCase{"unfinished_osc_given_up", "\x1b]11;rgb:00", {}, {}},
+        // 8-bit C1 introducers begin nothing, raw or in UTF-8; what follows them is typed.
+        AnswerCase{"eight_bit_csi_ignored",
+                   "\x9b"
+                   "A\xc2\x9b"
+                   "B",
+                   {},
+                   {{'A', 0}, {'B', 0}}},
+        AnswerCase{"eight_bit_osc_and_dcs_ignored",
+                   "\x9d"
+                   "0\x90"
+                   "1\xc2\x9d"
+                   "2",
+                   {},
+                   {{'0', 0}, {'1', 0}, {'2', 0}}},
         AnswerCase{"string_broken_by_a_key", "\x1b_Gi=31;O\x1b[A", {}, {{0, 72}}},
         AnswerCase{"unfinished_string_given_up", "\x1b_Gi=31;OK", {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });

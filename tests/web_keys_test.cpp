@@ -64,6 +64,7 @@ TEST(WebKeys, BrowserKeyNamesGiveTheKeysTheWindowGives) {
 
 TEST(WebKeys, ThePageTakesOnlyTheKeysTheGameReads) {
     const Press fullscreen{Press::Action::toggle_fullscreen, {}};
+    const Press mute{Press::Action::toggle_mute, {}};
     const Press browsers{};
     struct Case {
         NamedKey key;
@@ -79,6 +80,8 @@ TEST(WebKeys, ThePageTakesOnlyTheKeysTheGameReads) {
         {NamedKey::f5, {}, key(0, 63)},
         {NamedKey::enter, {.alt = true}, fullscreen},
         {NamedKey::f11, {}, fullscreen},
+        {NamedKey::f2, {}, mute},
+        {NamedKey::f2, {.ctrl = true}, browsers},
         {NamedKey::left, {.alt = true}, browsers},
         {NamedKey::right, {.alt = true}, browsers},
         {NamedKey::left, {.meta = true}, browsers},

@@ -32,7 +32,11 @@ PlainHost::PlainHost(std::unique_ptr<PlainIo> io, PlainSettings settings)
 }
 
 PlainHost::~PlainHost() {
-    io_->write(view_.close_line());
+    // The end of a run that has already ended otherwise; a failure here has no one to tell.
+    try {
+        io_->write(view_.close_line());
+    } catch (const Shutdown&) {
+    }
 }
 
 void PlainHost::present(const Display& display) {
@@ -92,7 +96,7 @@ double PlainHost::seconds_since_midnight() {
 }
 
 void PlainHost::leave_final_screen(const Display& display) {
-    io_->write(view_.update(display));
+    io_->write(view_.update(display) + view_.close_line());
 }
 
 }  // namespace vorn::host

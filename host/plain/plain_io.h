@@ -16,7 +16,8 @@ class PlainIo {
 
     virtual ~PlainIo() = default;
 
-    // Writes `text` as it is.
+    // Writes `text` as it is. Throws Shutdown where it cannot be written; once that has happened,
+    // or the output has gone with a hangup, writes nothing more.
     virtual void write(std::string_view text) = 0;
     // Blocks until a whole line has come and returns it without its line end; a last line
     // without one counts. Nothing once the input has ended. May throw Shutdown.

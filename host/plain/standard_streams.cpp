@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
+#include <string>
 #include <utility>
 
 #include "host/interface/host.h"
@@ -35,10 +37,13 @@ void StandardStreams::write(std::string_view text) {
     while (!lost_ && !text.empty()) {
         const ssize_t n = ::write(STDOUT_FILENO, text.data(), text.size());
         if (n < 0 && errno == EINTR) continue;
-        // Output that cannot be written any more is given up, not retried without end.
         if (n <= 0) {
+            const int error = n < 0 ? errno : EIO;
             lost_ = true;
-            return;
+            take_signals();
+            throw Shutdown::reporting(
+                status_cannot_write,
+                std::string("cannot write to standard output: ") + std::strerror(error));
         }
         text.remove_prefix(static_cast<std::size_t>(n));
     }

@@ -15,9 +15,14 @@ namespace vorn::host {
 // that ends a process end the run, and the program then dies by that signal; after a hangup
 // nothing more is written. When standard input is a
 // terminal it stays in its own line mode, so that the terminal echoes and edits each line; a
-// terminal found out of that mode is put into it and back as it was at the end.
+// terminal found out of that mode is put into it and back as it was at the end. Output that
+// cannot be written ends the run with Shutdown(status_cannot_write) and one line saying why, or,
+// to a pipe whose reader has gone, as SIGPIPE ends any program.
 class StandardStreams : public PlainIo {
   public:
+    // The status a run ends with when standard output cannot be written.
+    static constexpr int status_cannot_write = 1;
+
     // Bytes kept of one line; the rest of a longer line is dropped.
     static constexpr std::size_t max_line = 64 * 1024;
 

@@ -188,8 +188,12 @@ void KeyDecoder::feed_escape(std::uint8_t byte, std::vector<Key>& out) {
         start(State::csi);
     } else if (byte == 'O') {
         start(State::ss3);
-    } else if (byte == '_') {
+    } else if (byte == ']' || byte == 'P' || byte == 'X' || byte == '^' || byte == '_') {
         start(State::string);
+        string_kind_ = static_cast<char>(byte);
+        string_length_ = 0;
+        string_utf8_left_ = 0;
+        string_c2_ = false;
     } else {
         // Esc followed at once by something else: the Esc key, then that.
         out.push_back(pc_keys::escape);
@@ -209,13 +213,35 @@ void KeyDecoder::feed_string(std::uint8_t byte, std::vector<Key>& out) {
         feed_escape(byte, out);
         return;
     }
+    // The 8-bit ST, raw or as the UTF-8 of U+009C, but not as the last byte of another character.
+    const bool eight_bit_st = byte == 0x9C && (string_utf8_left_ == 0 || string_c2_);
+    if (byte == 0x07 || eight_bit_st) {
+        finish_string();
+        return;
+    }
+    if (byte == 0x18 || byte == 0x1A) {
+        // CAN and SUB cancel a sequence.
+        start(State::plain);
+        return;
+    }
     if (byte == 0x1b) {
         state_ = State::string_escape;
-    } else if (byte == 0x07) {
-        finish_string();
-    } else {
-        append(byte);
+        return;
     }
+    if (++string_length_ > max_string) {
+        start(State::plain);
+        feed_plain(byte, out);
+        return;
+    }
+    string_c2_ = byte == 0xC2;
+    if (byte >= 0xC0) {
+        string_utf8_left_ = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : 1;
+    } else if (byte >= 0x80 && string_utf8_left_ > 0) {
+        --string_utf8_left_;
+    } else {
+        string_utf8_left_ = 0;
+    }
+    append(byte);
 }
 
 void KeyDecoder::timeout(std::vector<Key>& out) {
@@ -259,7 +285,9 @@ void KeyDecoder::finish_csi(char final, std::vector<Key>& out) {
 
 void KeyDecoder::finish_string() {
     const std::string_view body = this->body();
+    const bool apc = string_kind_ == '_';
     start(State::plain);
+    if (!apc) return;
     // The kitty graphics reply: "G" keys ";" message, the keys naming the query's image.
     if (body.empty() || body[0] != 'G') return;
     const std::size_t semicolon = body.find(';');

@@ -40,8 +40,10 @@
 #include "host/terminal/terminal_output.h"
 #include "host/terminal/terminal_query.h"
 #include "host/terminal/terminal_type.h"
+#include "host/terminal/too_small.h"
 #include "host/terminal_cells/color_map.h"
 #include "host/terminal_cells/locale_glyphs.h"
+#include "host/terminal_cells/row_window.h"
 #include "pictures/graphics_screen.h"
 
 namespace vorn::host {
@@ -53,8 +55,6 @@ using console::TextScreen;
 
 constexpr int grid_rows = TextScreen::rows;
 constexpr int grid_columns = TextScreen::max_width;
-// How long a lone Esc waits for the rest of an escape sequence.
-constexpr auto escape_wait = std::chrono::milliseconds(25);
 // How long handing the terminal back waits for a terminal that takes no output.
 constexpr auto hand_back_wait = std::chrono::milliseconds(2000);
 
@@ -109,6 +109,14 @@ std::string_view environment(const char* name) {
     return value != nullptr ? value : "";
 }
 
+// Curses cannot tell a terminal description it could not find from one it had no descriptor
+// left to read; where none is left, that is the reason to give.
+void refuse_without_descriptors() {
+    const int spare = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (spare < 0) throw StartError::from_errno("cannot read the terminal's description");
+    close(spare);
+}
+
 // Checks that a full-screen game can run here, without touching the terminal, and returns the
 // terminfo entry to play with: TERM's own, or the nearest that this machine has.
 std::string check_terminal() {
@@ -122,10 +130,7 @@ std::string check_terminal() {
         return setupterm(name.c_str(), STDOUT_FILENO, &error) == OK;
     });
     if (!chosen) {
-        // Curses cannot tell a missing entry from one it had no descriptor left to read.
-        const int spare = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
-        if (spare < 0) throw StartError::from_errno("cannot read the terminal's description");
-        close(spare);
+        refuse_without_descriptors();
         throw StartError(no_entry_refusal(names.term));
     }
     return *chosen;
@@ -167,7 +172,10 @@ struct TerminalHost::State {
     void hand_back();
     void resize();
     [[noreturn]] void lose_terminal(int signal_number);
-    bool fits() const { return LINES >= grid_rows && COLS >= grid_columns; }
+    bool fits() const { return LINES >= least_rows && COLS >= grid_columns; }
+    // How many of the grid's rows the terminal shows, and the terminal row of the first.
+    int shown_rows() const { return std::min(LINES, grid_rows); }
+    int grid_top() const { return (LINES - shown_rows()) / 2; }
 
     Mute& mute;
     SignalPipe signals{handled_signals()};
@@ -225,7 +233,10 @@ TerminalHost::State::State(Mute& mute_switch) : mute(mute_switch) {
     // Curses writes into the frame buffer and never touches the terminal's modes: those are
     // ours, set below and given back at the end.
     screen.reset(newterm(type.c_str(), output.stream(), stdin));
-    if (!screen) throw StartError("cannot start the terminal screen");
+    if (!screen) {
+        refuse_without_descriptors();
+        throw StartError("cannot start the terminal screen");
+    }
     set_term(screen.get());
     nonl();
     intrflush(stdscr, FALSE);
@@ -324,11 +335,12 @@ std::string TerminalHost::State::plain_color(console::Attribute attribute) const
 }
 
 void TerminalHost::State::draw_text(const TextScreen& text) {
-    const int top = (LINES - grid_rows) / 2;
+    const int first = shown_rows() < grid_rows ? first_shown_row(text) : 1;
+    const int top = grid_top() - (first - 1);
     const int left = (COLS - grid_columns) / 2;
     // A 40-column screen is shown at double width so it fills the same area.
     const int step = grid_columns / text.width();
-    for (int row = 1; row <= grid_rows; ++row) {
+    for (int row = first; row < first + shown_rows(); ++row) {
         for (int column = 1; column <= text.width(); ++column) {
             const console::TextCell& cell = text.cell(row, column);
             short pair = 0;
@@ -367,8 +379,7 @@ void TerminalHost::State::hide_cursor() {
 }
 
 void TerminalHost::State::park_cursor() {
-    wmove(stdscr, (LINES - grid_rows) / 2 + grid_rows - 1,
-          (COLS - grid_columns) / 2 + grid_columns - 1);
+    wmove(stdscr, grid_top() + shown_rows() - 1, (COLS - grid_columns) / 2 + grid_columns - 1);
 }
 
 void TerminalHost::State::draw_graphics(const pictures::Picture& picture) {
@@ -382,14 +393,14 @@ void TerminalHost::State::draw_graphics(const pictures::Picture& picture) {
 
 void TerminalHost::State::draw_image_cells() {
     // Black cells under the image, where its border or the grid's last row may show them.
-    const int top = (LINES - grid_rows) / 2;
+    const int top = grid_top();
     const int left = (COLS - grid_columns) / 2;
     short pair = 0;
     const attr_t attrs = color_attributes(0, 0, pair);
     const std::array<wchar_t, 2> blank = {L' ', L'\0'};
     cchar_t shown{};
     setcchar(&shown, blank.data(), attrs, pair, nullptr);
-    for (int row = 0; row < grid_rows; ++row)
+    for (int row = 0; row < shown_rows(); ++row)
         for (int column = 0; column < grid_columns; ++column)
             mvwadd_wch(stdscr, top + row, left + column, &shown);
     hide_cursor();
@@ -409,14 +420,13 @@ void TerminalHost::State::settle_answers() {
 
 void TerminalHost::State::draw_too_small() {
     erase();
-    const std::string need = "vorn needs a terminal of at least 80 x 25.";
-    const std::string have = "This one is " + std::to_string(COLS) + " x " + std::to_string(LINES) +
-                             ": please make it larger.";
-    const int top = std::max(0, LINES / 2 - 1);
-    mvwaddnstr(stdscr, top, std::max(0, (COLS - static_cast<int>(need.size())) / 2), need.c_str(),
-               COLS);
-    mvwaddnstr(stdscr, top + 1, std::max(0, (COLS - static_cast<int>(have.size())) / 2),
-               have.c_str(), COLS);
+    const std::vector<std::string> request = too_small_request(COLS, LINES);
+    const int top = std::max(0, (LINES - static_cast<int>(request.size())) / 2);
+    for (std::size_t i = 0; i < request.size(); ++i) {
+        const std::string& line = request[i];
+        mvwaddnstr(stdscr, top + static_cast<int>(i),
+                   std::max(0, (COLS - static_cast<int>(line.size())) / 2), line.c_str(), COLS);
+    }
     if (cursor_visibility != 0) {
         curs_set(0);
         cursor_visibility = 0;
@@ -545,9 +555,9 @@ void TerminalHost::State::wait(const Display& display, console::KeyQueue& keys,
         std::optional<Clock::duration> timeout;
         if (deadline && !held) timeout = *deadline - now;
         if (decoder.pending()) {
-            const auto escape_left =
-                std::max(Clock::duration::zero(), last_byte + escape_wait - now);
-            timeout = timeout ? std::min(*timeout, escape_left) : escape_left;
+            const auto rest_left =
+                std::max(Clock::duration::zero(), last_byte + decoder.wait() - now);
+            timeout = timeout ? std::min(*timeout, rest_left) : rest_left;
         }
         // A terminal that does not take the frame yet is watched until it does.
         const int unsent = output.pending() ? output.terminal_fd() : -1;
@@ -577,7 +587,7 @@ void TerminalHost::State::wait(const Display& display, console::KeyQueue& keys,
             [[maybe_unused]] const ssize_t r = read(wake->get(), &count, sizeof count);
         }
         if (fds[3].revents != 0) output.send(signals.fd());
-        if (decoder.pending() && Clock::now() >= last_byte + escape_wait) {
+        if (decoder.pending() && Clock::now() >= last_byte + decoder.wait()) {
             std::vector<console::Key> decoded;
             decoder.timeout(decoded);
             hand_over(decoded, keys, held);

@@ -35,8 +35,13 @@ struct GraphicsView {
 // a terminal of `rows` by `columns` cells; 4 when none does.
 int graphics_scale(int rows, int columns);
 
-// The picture at the largest scale that fits the terminal. A half shows the strongest colour
-// number in its square, so that lines one pixel wide stay visible. Where a square holds more
+// The fewest rows a terminal plays in, one short of the grid: the text screen shows 24 of its
+// rows, the graphics screen all of it with 4 or 5 picture rows to a half cell.
+constexpr int least_rows = 24;
+
+// The picture at the largest scale that fits the terminal, in 24 rows where the terminal has no
+// more. A half shows the strongest colour number in its block, so that lines one pixel wide stay
+// visible. Where a square holds more
 // than one pixel, a text cell whose printed character has not been drawn over shows as that
 // character, at the top left of its area, the rest of the area blank.
 GraphicsView compose_graphics(const pictures::Picture& picture, int rows, int columns);

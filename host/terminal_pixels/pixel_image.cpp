@@ -35,11 +35,13 @@ std::optional<ImageLayout> layout_image(GraphicsProtocol protocol, PixelSize cel
     if (cell.width <= 0 || cell.height <= 0) return std::nullopt;
     PixelSize most{largest_image, largest_image};
     if (limit) most = {std::min(most.width, limit->width), std::min(most.height, limit->height)};
+    // A terminal one row short of the grid shows the picture in the rows it has.
+    const int shown_rows = std::min(grid_rows, rows);
     ImageLayout layout;
     layout.cell = cell;
     layout.columns = std::min(grid_columns, most.width / cell.width);
-    layout.rows = std::min(grid_rows, most.height / cell.height);
-    layout.top = (rows - grid_rows) / 2 + (grid_rows - layout.rows) / 2;
+    layout.rows = std::min(shown_rows, most.height / cell.height);
+    layout.top = (rows - shown_rows) / 2 + (shown_rows - layout.rows) / 2;
     if (protocol == GraphicsProtocol::sixel)
         layout.rows = std::min(layout.rows, rows - 1 - layout.top);
     layout.left = (columns - grid_columns) / 2 + (grid_columns - layout.columns) / 2;

@@ -28,13 +28,13 @@ struct ImageLayout {
 // The largest image, in pixels a side, that is ever sent.
 constexpr int largest_image = 4096;
 
-// The image covers the 80 x 25 cells of the centred grid, or the centred cells of it that the
-// terminal's `limit` (and largest_image) allow. A sixel image stays off the terminal's last row,
-// where terminals scroll to make room for it. The picture fills the image, kept between the
-// shape of square pixels (16:10) and that of the PC's screen (4:3): at a whole scale where that
-// fills at least three quarters of it each way, else stretched, each picture pixel a block of
-// whole device pixels. nullopt where the picture would have to shrink: half blocks show it
-// better. The terminal must be at least 80 x 25 cells.
+// The image covers the 80 x 25 cells of the centred grid (the 24 rows of a terminal that has no
+// more), or the centred cells of it that the terminal's `limit` (and largest_image) allow. A
+// sixel image stays off the terminal's last row, where terminals scroll to make room for it. The
+// picture fills the image, kept between the shape of square pixels (16:10) and that of the PC's
+// screen (4:3): at a whole scale where that fills at least three quarters of it each way, else
+// stretched, each picture pixel a block of whole device pixels. nullopt where the picture would
+// have to shrink: half blocks show it better. The terminal must be at least 80 x 24 cells.
 std::optional<ImageLayout> layout_image(GraphicsProtocol protocol, PixelSize cell, int rows,
                                         int columns, std::optional<PixelSize> limit);
 

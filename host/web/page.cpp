@@ -12,10 +12,15 @@ EM_JS(void, vorn_page_show, (const std::uint8_t* rgba, int width, int height, in
 });
 EM_JS(int, vorn_page_take_resized, (), { return Module.vornPage.takeResized() ? 1 : 0; });
 EM_JS(int, vorn_page_crisp, (), { return Module.vornPage.crisp() ? 1 : 0; });
+EM_JS(double, vorn_page_shown_ms, (), { return Module.vornPage.shownTime(); });
 EM_ASYNC_JS(void, vorn_page_wait, (double timeout_ms), {
     await Module.vornPage.wait(timeout_ms);
 });
 EM_JS(int, vorn_page_take_key, (), { return Module.vornPage.takeKey(); });
+EM_JS(void, vorn_page_tell, (const char* text, int text_size, const char* question,
+                             int question_size), {
+    Module.vornPage.tell(UTF8ToString(text, text_size), UTF8ToString(question, question_size));
+});
 EM_JS(void, vorn_page_finished, (int status), { Module.vornPage.finished(status); });
 EM_JS(void, vorn_page_offer_again, (), { Module.vornPage.offerAgain(); });
 EM_JS(int, vorn_page_again_asked, (), { return Module.vornPage.againAsked() ? 1 : 0; });
@@ -73,12 +78,21 @@ bool crisp() {
     return vorn_page_crisp() != 0;
 }
 
+double shown_ms() {
+    return vorn_page_shown_ms();
+}
+
 void wait(double timeout_ms) {
     vorn_page_wait(timeout_ms);
 }
 
 int take_key() {
     return vorn_page_take_key();
+}
+
+void tell(std::string_view text, std::string_view question) {
+    vorn_page_tell(text.data(), static_cast<int>(text.size()), question.data(),
+                   static_cast<int>(question.size()));
 }
 
 void finished(int status) {

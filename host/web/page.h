@@ -37,11 +37,20 @@ bool take_resized();
 // The player's choice of picture: crisp (whole device pixels for each frame pixel) or smooth.
 bool crisp();
 
+// The game's time in milliseconds: how long the page has been shown. It stands still while the
+// page is hidden.
+double shown_ms();
+
 // Suspends the game until a key, a resize, a report of the audio worklet or a wake arrives, or
 // `timeout_ms` passes (never, when negative).
 void wait(double timeout_ms);
 // The next key the page has taken from the keyboard, packed, or no_key when none is left.
 int take_key();
+// Tells a screen reader `text`, what the listener has not heard yet of the game's text, in UTF-8:
+// lines ended by line ends, a prompt left open. `question` is the question that waits (with what
+// has been typed of its answer), or empty.
+void tell(std::string_view text, std::string_view question);
+
 // Ends the page's run: `status` is the program's exit status.
 void finished(int status);
 // Keeps the last screen in view and offers to play again; returns when the player asks to.

@@ -16,8 +16,9 @@ namespace {
 using vorn::host::page::no_key;
 using vorn::host::page::packed;
 
-// A key event that switches full screen rather than reaching the game.
+// Key events that the page acts on itself rather than pass to the game.
 constexpr int fullscreen_press = -2;
+constexpr int mute_press = -3;
 
 // The page writes a key event's `key` value here, NUL-terminated, before it calls vorn_press.
 char key_name[32];
@@ -32,6 +33,10 @@ EMSCRIPTEN_KEEPALIVE int vorn_no_key() {
 
 EMSCRIPTEN_KEEPALIVE int vorn_fullscreen_press() {
     return fullscreen_press;
+}
+
+EMSCRIPTEN_KEEPALIVE int vorn_mute_press() {
+    return mute_press;
 }
 
 // The keys a line break and a deletion in the answer field give.
@@ -53,8 +58,8 @@ EMSCRIPTEN_KEEPALIVE char* vorn_key_name() {
 }
 
 // The key the named key in vorn_key_name() gives with the modifiers held, packed;
-// vorn_fullscreen_press() for the switch; vorn_no_key() for a key that types a character (which
-// comes through the answer field) or that stays the browser's.
+// vorn_fullscreen_press() or vorn_mute_press() for the page's switches; vorn_no_key() for a key
+// that types a character (which comes through the answer field) or that stays the browser's.
 EMSCRIPTEN_KEEPALIVE int vorn_press(int alt, int shift, int ctrl, int meta) {
     using vorn::host::Press;
     key_name[sizeof key_name - 1] = '\0';
@@ -65,6 +70,8 @@ EMSCRIPTEN_KEEPALIVE int vorn_press(int alt, int shift, int ctrl, int meta) {
     switch (press.action) {
         case Press::Action::toggle_fullscreen:
             return fullscreen_press;
+        case Press::Action::toggle_mute:
+            return mute_press;
         case Press::Action::key:
             return packed(press.key);
         default:

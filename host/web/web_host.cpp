@@ -38,8 +38,28 @@ void WebHost::draw(const Display& display) {
     page::show(rgba_, frame.width, frame.height, placement);
 }
 
+void WebHost::tell(const Display& display) {
+    const std::string text = listener_.update(display);
+    std::string question = listener_.prompt_again();
+    if (text.empty() && question == question_) return;
+    question_ = std::move(question);
+    page::tell(text, question_);
+}
+
+void WebHost::tell_given(const Display& display, console::KeyQueue& keys) {
+    std::vector<console::Key> given;
+    while (const auto key = keys.pop())
+        given.push_back(*key);
+    for (const console::Key key : given)
+        keys.push(key);
+    const std::string text = listener_.given(display, given, false);
+    question_ = listener_.prompt_again();
+    page::tell(text, question_);
+}
+
 void WebHost::wait(const Display& display, console::KeyQueue& keys,
                    std::optional<Clock::time_point> deadline, const std::function<bool()>& done) {
+    tell(display);
     for (;;) {
         draw(display);
         take_keys(keys);
@@ -65,11 +85,15 @@ void WebHost::wait(const Display& display, console::KeyQueue& keys,
 
 void WebHost::present(const Display& display) {
     draw(display);
+    tell(display);
 }
 
 void WebHost::wait_for_key(const Display& display, console::KeyQueue& keys) {
-    if (!keys.empty()) return;
-    wait(display, keys, std::nullopt, [&keys] { return !keys.empty(); });
+    if (keys.empty())
+        wait(display, keys, std::nullopt, [&keys] { return !keys.empty(); });
+    else
+        tell(display);
+    tell_given(display, keys);
 }
 
 void WebHost::sleep(const Display& display, std::chrono::microseconds duration,

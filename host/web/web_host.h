@@ -8,6 +8,7 @@
 #include "host/frame/shown_frame.h"
 #include "host/interface/host.h"
 #include "host/interface/tick_side.h"
+#include "host/plain_view/plain_view.h"
 #include "host/web/web_sound.h"
 
 namespace vorn::host {
@@ -16,7 +17,8 @@ namespace vorn::host {
 // 4:3, keys from the page's keyboard events. Every wait presents the display if it changed and
 // then suspends the game until something it waits for may have happened: a key, the end of a
 // pause, a report of the audio worklet, a resize. Nothing runs while the player thinks, so the
-// sound's ticks run in the waits too (WebSound).
+// sound's ticks run in the waits too (WebSound). What the screen shows is also told to screen
+// readers, as the plain stream tells it.
 class WebHost : public Host, private WaitTicks {
   public:
     using Clock = WebSound::Clock;
@@ -36,10 +38,16 @@ class WebHost : public Host, private WaitTicks {
   private:
     void tick_in_waits(sound::ToneGenerator* generator) override;
     void draw(const Display& display);
+    // Tells the listener what changed on the screen.
+    void tell(const Display& display);
+    // Tells the listener the answer the game is given: the keys in `keys`, which stay there.
+    void tell_given(const Display& display, console::KeyQueue& keys);
     void wait(const Display& display, console::KeyQueue& keys,
               std::optional<Clock::time_point> deadline, const std::function<bool()>& done);
 
     std::optional<WebSound> sound_;
+    PlainView listener_;
+    std::string question_;
     ShownFrame shown_;
     std::vector<std::uint8_t> rgba_;
     Clock::time_point blink_start_ = Clock::now();

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "host/web/page_clock.h"
 #include "sound/tone_generator.h"
 
 namespace vorn::host {
@@ -18,7 +19,8 @@ namespace vorn::host {
 // afresh from the moment the generator starts, as the silent ticker does.
 class WebSound : private sound::TickWaker {
   public:
-    using Clock = std::chrono::steady_clock;
+    // The page's clock, which stands still while the page is hidden.
+    using Clock = PageClock;
 
     // By the page's clock, ticks are run in batches of this many, to wake up less often.
     static constexpr std::uint64_t ticks_per_wake = 4;

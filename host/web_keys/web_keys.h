@@ -21,8 +21,8 @@ struct DomModifiers {
 
 // What a named key does on the page. The game takes only what it reads: a key held with Ctrl,
 // Alt or Meta stays the browser's (going back, the browser's own shortcuts), but for Alt+Enter,
-// the full-screen switch; so do Tab and Shift+Tab, which move between the page's controls.
-// Action::none leaves the key to the browser.
+// the full-screen switch; so do Tab and Shift+Tab, which move between the page's controls. F2
+// turns the sound off and on. Action::none leaves the key to the browser.
 Press page_press(NamedKey key, DomModifiers held);
 
 }  // namespace vorn::host

@@ -104,6 +104,20 @@ TEST(PlainThroughPipes, ARecordingThatDoesNotFitStopsWithItsPlace) {
     fs::remove_all(dir);
 }
 
+// Output that cannot be written is a failure of the run, said in one line, never a success.
+TEST(PlainThroughPipes, StandardOutputThatCannotBeWrittenIsOneLineAndStatus1) {
+    std::string answers;
+    for (const std::string& line : to_the_hut)
+        answers += line + "\n";
+    for (const std::string arguments : {"--plain --fast --mute", "--help", "--version"}) {
+        const Finished run = run_with_pipes(
+            {"/bin/sh", "-c", "exec \"$0\" " + arguments + " > /dev/full", vorn}, answers, utf8);
+        EXPECT_EQ(run.status, 1) << arguments;
+        EXPECT_EQ(run.err, "vorn: cannot write to standard output: No space left on device\n")
+            << arguments;
+    }
+}
+
 TEST(PlainThroughPipes, ARecordingThatCannotBeWrittenIsOneLineAndStatus1) {
     const Finished full =
         run_with_pipes({vorn, "--plain", "--fast", "--record", "/dev/full"}, "N\nN\nn\n", utf8);

@@ -196,6 +196,42 @@ TEST_F(TerminalGame, CtrlCInAShellLoopEndsTheLoop) {
     EXPECT_EQ(tmux().screen().find("T a r n"), std::string::npos) << tmux().screen();
 }
 
+// A terminal's answers that come late, as to a colour or version query, are no keys, even where
+// a slow link splits them; a lone Esc is still the Esc key. The map would walk on the "e" of
+// "XTerm" and open the boss screen on the "b" of "rgb".
+TEST_F(TerminalGame, LateAndSlowTerminalAnswersAreNoKeys) {
+    start();
+    to_the_map();
+    const auto slowly = [this](const std::string& first, const std::string& rest) {
+        tmux().send(first, true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        tmux().send(rest, true);
+    };
+    tmux().send("\x1b]11;rgb:0000/0000/0000\x07", true);
+    slowly("\x1bP>|XTe", "rm(379)\x1b\\");
+    slowly("\x1b]10;rgb:ff", "ff/ffff/ffff\x1b\\");
+    tmux().send("e", true);
+    ASSERT_TRUE(tmux().wait_for_text("you are at     4             3")) << tmux().screen();
+    // The boss screen's prompt echoes what it is given: the Left arrow split after its
+    // introducer takes back a letter, and a lone Esc clears the line.
+    tmux().send("b", true);
+    ASSERT_TRUE(tmux().wait_for([](const std::string& s) { return line(s, 1) == "A:>?"; }))
+        << tmux().screen();
+    tmux().send("ab", true);
+    slowly("\x1b[", "D");
+    ASSERT_TRUE(tmux().wait_for([](const std::string& s) { return line(s, 1) == "A:>? a"; }))
+        << tmux().screen();
+    slowly("\x1b", "xy");
+    ASSERT_TRUE(tmux().wait_for([](const std::string& s) { return line(s, 1) == "A:>? xy"; }))
+        << tmux().screen();
+    tmux().send("Enter");
+    tmux().send("s", true);
+    ASSERT_TRUE(tmux().wait_for_text("you are at     4             3")) << tmux().screen();
+    tmux().send("q", true);
+    answer("Are You Sure You Want To Quit.?", "y");
+    EXPECT_EQ(exit_status(), 0);
+}
+
 TEST_F(TerminalGame, SuspendAndResumeRedrawsTheGame) {
     start_from_shell();
     to_the_map();
@@ -217,9 +253,9 @@ TEST_F(TerminalGame, SuspendAndResumeRedrawsTheGame) {
 }
 
 TEST_F(TerminalGame, SmallTerminalAsksToEnlargeAndGoesOnWhenItFits) {
-    start(80, 24);
-    ASSERT_TRUE(tmux().wait_for_text("80 x 25")) << tmux().screen();
-    EXPECT_NE(tmux().screen().find("This one is 80 x 24"), std::string::npos);
+    start(80, 23);
+    ASSERT_TRUE(tmux().wait_for_text("80 x 24; this one is 80 x 23.")) << tmux().screen();
+    EXPECT_NE(tmux().screen().find("(vorn --plain)"), std::string::npos) << tmux().screen();
     tmux().resize(90, 30);
     ASSERT_TRUE(tmux().wait_for_text("Would You Like Color??")) << tmux().screen();
     // Centred in the larger terminal: five columns and two rows of margin.
@@ -240,15 +276,15 @@ TEST_F(TerminalGame, SmallTerminalAsksToEnlargeAndGoesOnWhenItFits) {
 // they would do), and Ctrl-C still ends the game.
 TEST_F(TerminalGame, WhileTheRequestShowsTheGameIsHeld) {
     const auto shrink_and_type = [this](const std::string& keys) {
-        tmux().resize(80, 24);
-        ASSERT_TRUE(tmux().wait_for_text("This one is 80 x 24")) << tmux().screen();
+        tmux().resize(80, 23);
+        ASSERT_TRUE(tmux().wait_for_text("this one is 80 x 23")) << tmux().screen();
         tmux().send(keys, true);
         tmux().send("Enter");
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         tmux().resize(80, 25);
     };
-    start(80, 24);
-    ASSERT_TRUE(tmux().wait_for_text("This one is 80 x 24")) << tmux().screen();
+    start(80, 23);
+    ASSERT_TRUE(tmux().wait_for_text("this one is 80 x 23")) << tmux().screen();
     // Longer than the whole title, had it not been held.
     std::this_thread::sleep_for(std::chrono::milliseconds(3500));
     tmux().resize(80, 25);
@@ -268,8 +304,8 @@ TEST_F(TerminalGame, WhileTheRequestShowsTheGameIsHeld) {
     ASSERT_TRUE(tmux().wait_for_text("(Q)uit.")) << tmux().screen();
     EXPECT_EQ(line(tmux().screen(), 13), "you are at     3             3");
 
-    tmux().resize(80, 24);
-    ASSERT_TRUE(tmux().wait_for_text("This one is 80 x 24")) << tmux().screen();
+    tmux().resize(80, 23);
+    ASSERT_TRUE(tmux().wait_for_text("this one is 80 x 23")) << tmux().screen();
     tmux().send("C-c");
     EXPECT_EQ(killed_by(), SIGINT);
     expect_terminal_given_back();
@@ -278,10 +314,11 @@ TEST_F(TerminalGame, WhileTheRequestShowsTheGameIsHeld) {
 TEST_F(TerminalGame, PastedEscapeSequencesNeverReachTheTerminal) {
     start();
     ASSERT_TRUE(tmux().wait_for_text("Would You Like Color??"));
-    // An Esc not followed by a sequence is the Esc key: it clears the line typed so far.
+    // A control string is dropped whole and a sequence that is no key is dropped; the text
+    // between them is typed.
     tmux().send("\x1b]0;owned\x07\x1b[31mRED\x1b[2J" + std::string(300, 'x'), true);
-    ASSERT_TRUE(tmux().wait_for_text("]0;owned")) << tmux().screen();
-    ASSERT_TRUE(tmux().wait_for_text("REDxxx")) << tmux().screen();
+    ASSERT_TRUE(tmux().wait_for_text("Would You Like Color?? REDxxx")) << tmux().screen();
+    EXPECT_EQ(tmux().screen().find("owned"), std::string::npos) << tmux().screen();
     const std::string colored = tmux().screen_with_colors();
     EXPECT_EQ(colored.find("\x1b[31m"), std::string::npos) << colored;
     EXPECT_NE(tmux().format("pane_title"), "owned");

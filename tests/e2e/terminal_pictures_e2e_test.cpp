@@ -15,7 +15,11 @@
 #include <vector>
 
 #include "child_process.h"
+#include "game/game.h"
+#include "game/scene_runner.h"
 #include "host/common/pc_palette.h"
+#include "host/headless/headless_host.h"
+#include "host/terminal_cells/graphics_view.h"
 #include "pictures/picture.h"
 #include "tests/terminal_images.h"
 #include "tests/title_pictures.h"
@@ -390,6 +394,140 @@ INSTANTIATE_TEST_SUITE_P(
         HalfBlockCase{"vt100_ascii", "TERM=vt100 LANG=C LC_ALL=C", false, false, false},
         HalfBlockCase{"linux", "TERM=linux LANG=C.UTF-8 LC_ALL=C.UTF-8", true, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The model's screen at the last wait for a key after `groups`.
+console::TextScreen model_screen(const std::vector<std::string>& groups) {
+    host::HeadlessHost headless;
+    game::Game game(headless);
+    for (const std::string& group : groups)
+        headless.type(group);
+    headless.set_sound_tick([&game] { game.music.generator().tick(); });
+    try {
+        game::run_game(game);
+    } catch (const host::Shutdown&) {
+    }
+    for (auto it = headless.snapshots().rbegin(); it != headless.snapshots().rend(); ++it)
+        if (it->kind == host::WaitKind::key) return it->text;
+    return game.screen;
+}
+
+// Row `row` of the model as a terminal shows it, trailing blanks left out (the game's texts
+// here are ASCII).
+std::string model_row(const console::TextScreen& text, int row) {
+    std::string out;
+    for (int column = 1; column <= text.width(); ++column)
+        out += static_cast<char>(text.cell(row, column).character);
+    return out.substr(0, out.find_last_not_of(' ') + 1);
+}
+
+// The terminal's 24 rows are the model's rows from `first` on.
+::testing::AssertionResult shows_rows_from(const TmuxSession& session,
+                                           const console::TextScreen& model, int first) {
+    std::istringstream screen(session.screen());
+    std::string line;
+    for (int row = first; row < first + 24; ++row) {
+        std::getline(screen, line);
+        if (line != model_row(model, row))
+            return ::testing::AssertionFailure()
+                   << "model row " << row << ": \"" << model_row(model, row) << "\", shown: \""
+                   << line << "\"\n"
+                   << session.screen();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A terminal of 80 x 24 plays: the title scaled into its 24 rows, and of the text screen's 25
+// rows the 24 that hold what the player must see.
+class TwentyFourRows : public testing::Test {
+  protected:
+    void SetUp() override {
+        if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+        session_ = std::make_unique<TmuxSession>(
+            "env TERM=tmux-256color LANG=C.UTF-8 SDL_AUDIODRIVER=dummy " +
+                std::string(VORN_BINARY) + "; exec sleep 600",
+            80, 24);
+    }
+    const TmuxSession& tmux() const { return *session_; }
+    std::unique_ptr<TmuxSession> session_;
+};
+
+TEST_F(TwentyFourRows, TheTitleIsScaledIntoTheRowsThereAre) {
+    ASSERT_TRUE(tmux().wait_for_text("T a r n v o l d e")) << tmux().screen();
+    std::this_thread::sleep_for(200ms);
+    const auto rows = pane_cells(tmux().tmux("capture-pane -p -e -N -t game"), 80);
+    ASSERT_GE(rows.size(), 24U);
+    const host::GraphicsView view = host::compose_graphics(title_pictures().front(), 24, 80);
+    ASSERT_EQ(view.rows, 24);
+    int half_blocks = 0;
+    for (int row = 0; row < 24; ++row) {
+        for (int column = 0; column < 80; ++column) {
+            const PaneCell& cell =
+                rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+            const char32_t shown = cell.erased ? U' ' : cell.glyph;
+            EXPECT_EQ(shown, view.at(row, column).glyph) << "cell " << row << ", " << column;
+            half_blocks += shown == host::upper_half_block ? 1 : 0;
+        }
+    }
+    EXPECT_GT(half_blocks, 50);
+    // The two lines of words stand on the rows of their text rows, whole.
+    EXPECT_NE(tmux().screen().find("T a r n v o l d e   P r o d u c t i o n s"), std::string::npos);
+    tmux().send("C-c");
+}
+
+TEST_F(TwentyFourRows, RisingLinesQuestionsAndTheMapShowTheRowsThatHoldThem) {
+    // A line rising from row 25 shows there first, on the terminal's last row.
+    ASSERT_TRUE(tmux().wait_for_text("Would You Like Color??")) << tmux().screen();
+    EXPECT_TRUE(shows_rows_from(tmux(), model_screen({}), 1));
+    tmux().type_line("N");
+    ASSERT_TRUE(tmux().wait_for_text("Would You Like To See The Credits??")) << tmux().screen();
+    tmux().type_line("Y");
+    ASSERT_TRUE(tmux().wait_for(
+        [](const std::string& s) {
+            std::istringstream in(s);
+            std::string line;
+            for (int row = 1; row <= 24; ++row)
+                std::getline(in, line);
+            return line == std::string(19, ' ') + "This Game Was Written By Rendelmar.";
+        },
+        5000ms))
+        << tmux().screen();
+    ASSERT_TRUE(tmux().wait_for_text("Then On With The Game We Go.?")) << tmux().screen();
+    tmux().type_line("n");
+    ASSERT_TRUE(tmux().wait_for_text("(Q)uit.")) << tmux().screen();
+    EXPECT_TRUE(shows_rows_from(tmux(), model_screen({"N\r", "Y\r", "n\r"}), 1));
+    tmux().send("C-c");
+}
+
+// Between 25 rows and 24, each way, during the title and at a question: the screen is drawn
+// again whole, and the game goes on.
+TEST_F(TwentyFourRows, ResizingBetween24And25RowsRedraws) {
+    ASSERT_TRUE(tmux().wait_for_text("T a r n v o l d e")) << tmux().screen();
+    tmux().resize(80, 25);
+    ASSERT_TRUE(tmux().wait_for([](const std::string& s) {
+        return s.find("T a r n v o l d e") != std::string::npos;
+    })) << tmux().screen();
+    tmux().resize(80, 24);
+    ASSERT_TRUE(tmux().wait_for_text("Would You Like Color??")) << tmux().screen();
+    const console::TextScreen question = model_screen({});
+    EXPECT_TRUE(shows_rows_from(tmux(), question, 1));
+    tmux().resize(80, 25);
+    ASSERT_TRUE(tmux().wait_for([&question](const std::string& s) {
+        std::istringstream in(s);
+        std::string line;
+        for (int row = 1; row <= 25; ++row) {
+            std::getline(in, line);
+            if (line != model_row(question, row)) return false;
+        }
+        return true;
+    })) << tmux().screen();
+    tmux().resize(80, 24);
+    ASSERT_TRUE(tmux().wait_for([&](const std::string&) {
+        return static_cast<bool>(shows_rows_from(tmux(), question, 1));
+    })) << tmux().screen();
+    tmux().type_line("N");
+    ASSERT_TRUE(tmux().wait_for_text("Would You Like To See The Credits??")) << tmux().screen();
+    tmux().send("C-c");
+}
 
 }  // namespace
 }  // namespace vorn::e2e

@@ -33,6 +33,19 @@ export function makeReference(tool, groups, rates = [44100, 48000]) {
   };
 }
 
+// Waits until the page has drawn and then drawn nothing for two seconds, longer than any picture
+// of the title stands: the game waits for a key.
+// Only the probe's count of draws is read meanwhile, since reading the canvas back would hold up
+// the page's thread and with it the game's timing.
+export async function settle(page) {
+  await page.waitForFunction(() => {
+    const probe = window.vornProbe;
+    const settled = probe.draws.length > 0 && probe.draws.length === probe.seenDraws;
+    probe.seenDraws = probe.draws.length;
+    return settled;
+  }, { polling: 2000, timeout: 60000 });
+}
+
 // Waits until the canvas shows `frame` exactly; throws with the last difference otherwise.
 export async function expectCanvas(page, frame, what, timeoutMs = 5000) {
   const until = Date.now() + timeoutMs;

@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { freshPage, launch, serveSite } from './browser.mjs';
-import { expectCanvas, makeReference } from './frames.mjs';
+import { expectCanvas, makeReference, settle } from './frames.mjs';
 import { compareCanvas, installProbes } from './page_probe.mjs';
 
 const root = resolve(fileURLToPath(new URL('.', import.meta.url)), '../..');
@@ -44,8 +44,10 @@ function recordKeys() {
 
 async function openGame() {
   const page = await freshPage(browser);
+  await page.evaluateOnNewDocument(installProbes);
   await page.evaluateOnNewDocument(recordKeys);
   await page.goto(address);
+  await settle(page);
   await expectCanvas(page, reference.frame('wait-0'), 'the colour question');
   return page;
 }
@@ -124,11 +126,12 @@ test('Tab moves between the marked controls of the page and back to the game', a
   await page.close();
 });
 
-test('the crisp picture shows each pixel as whole device pixels, and both choices are kept across a reload', async () => {
+test('the crisp picture shows each pixel as whole device pixels, the sound goes off and on by button or F2, and both choices are kept across a reload', async () => {
   const page = await browser.newPage();
   await page.evaluateOnNewDocument(installProbes);
   await page.setViewport({ width: 1280, height: 800, deviceScaleFactor: 1 });
   await page.goto(address);
+  await settle(page);
   const pressed = () => page.evaluate(() => ['sound', 'crisp'].map(
     (id) => document.getElementById(id).getAttribute('aria-pressed')));
   assert.deepEqual(await pressed(), ['false', 'false'], 'sound on and the smooth 4:3 picture at first');
@@ -149,15 +152,20 @@ test('the crisp picture shows each pixel as whole device pixels, and both choice
     'none', 'unmarked after a click');
 
   await page.reload();
+  await settle(page);
   assert.deepEqual(await pressed(), ['true', 'true'], 'both choices kept');
   await expectCanvas(page, reference.frame('wait-0'), 'the crisp picture after the reload');
   // With the sound off a key makes no audio context; turned on, the sound starts.
   await page.keyboard.type('N');
   await new Promise((done) => setTimeout(done, 300));
   assert.equal(await page.evaluate(() => window.vornProbe.context), undefined, 'no audio while off');
-  await page.mouse.move(300, 300);
-  await page.click('#sound');
+  // The mute key turns it on, and never reaches the game.
+  await page.keyboard.press('F2');
   await page.waitForFunction(() => window.vornProbe.context !== undefined, { timeout: 5000 });
+  assert.deepEqual(await pressed(), ['false', 'true'], 'the button shows the sound on again');
+  await expectCanvas(page, reference.frame('wait-1'), 'the answer "N" alone');
+  await page.reload();
+  assert.deepEqual(await pressed(), ['false', 'true'], 'the key\'s choice kept too');
   await page.close();
 });
 

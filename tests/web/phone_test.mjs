@@ -7,7 +7,8 @@ import assert from 'node:assert/strict';
 import { resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launch, serveSite } from './browser.mjs';
-import { expectCanvas, makeReference } from './frames.mjs';
+import { expectCanvas, makeReference, settle } from './frames.mjs';
+import { installProbes } from './page_probe.mjs';
 
 const root = resolve(fileURLToPath(new URL('.', import.meta.url)), '../..');
 const site = process.env.VORN_WEB_SITE || resolve(root, 'build/web');
@@ -38,6 +39,7 @@ after(async () => {
 
 async function open(viewport) {
   const page = await browser.newPage();
+  await page.evaluateOnNewDocument(installProbes);
   await page.setViewport(viewport);
   await page.goto(address);
   await page.waitForFunction(() => document.getElementById('overlay').classList.contains('shown'));
@@ -109,6 +111,7 @@ test('on a touch screen the keys stand outside the picture, large enough, and th
 
 test('taps walk the map and answer questions, one key a tap, and the answer field keeps the focus', async () => {
   const page = await open(portrait);
+  await settle(page);
   await expectCanvas(page, reference.frame('wait-0'), 'the colour question');
   const keyAt = async (name) => {
     const { left, top, right, bottom } = await page.$eval(`#keybar button[data-key="${name}"]`,

@@ -93,13 +93,24 @@ function report(data) {
   wake();
 }
 
+// Hidden, the page plays nothing: the context is suspended, and the worklet stops where it is,
+// to go on from there when the page is shown again.
+document.addEventListener('visibilitychange', () => {
+  if (!ready) return;
+  if (document.hidden) {
+    if (context.state === 'running') context.suspend().catch(() => {});
+  } else if (active && !muted && context.state === 'suspended') {
+    context.resume().catch(() => {});
+  }
+});
+
 // What the game's tick side calls.
 export const audio = {
   usable: () => ready && !muted && context.state !== 'closed',
   setActive(on) {
     active = on;
     if (!ready) return;
-    if (active && !muted && context.state === 'suspended') context.resume().catch(() => {});
+    if (active && !muted && !document.hidden && context.state === 'suspended') context.resume().catch(() => {});
     if (!active && resting) rest();
   },
   send(anchor, sentEpoch, changes) {

@@ -95,4 +95,3 @@ export function show(pixels, width, height, x, y, areaWidth, areaHeight, scaleX,
   screen.drawImage(enlargedCanvas, x, y, areaWidth, areaHeight);
 }
 
-export { canvas };

@@ -15,12 +15,14 @@ let game = null;
 let key = {};
 let mode = 'playing';
 let onAgain = null;
+let onMute = () => {};
 
 // Takes the key codes from the game's module; until then, nothing typed reaches the game.
 export function connectKeys(module) {
   key = {
     none: module._vorn_no_key(),
     fullscreen: module._vorn_fullscreen_press(),
+    mute: module._vorn_mute_press(),
     enter: module._vorn_enter_key(),
     backspace: module._vorn_backspace_key(),
     bound: module._vorn_keys_held(),
@@ -107,9 +109,9 @@ function onKeyDown(event) {
   }
   if (mode === 'finished') return;
   const press = pressNamed(event.key, event);
-  if (press === key.fullscreen) {
+  if (press === key.fullscreen || press === key.mute) {
     event.preventDefault();
-    if (!event.repeat) toggleFullscreen();
+    if (!event.repeat) (press === key.mute ? onMute : toggleFullscreen)();
     return;
   }
   if (press !== null && press !== key.none) {
@@ -165,13 +167,15 @@ function startKeyBar() {
       typeText(name);
     } else {
       const press = pressNamed(name);
-      if (press !== null && press !== key.none && press !== key.fullscreen) hold(press);
+      if (![null, key.none, key.fullscreen, key.mute].includes(press)) hold(press);
     }
   });
 }
 
-// `onKey` runs at every key before it is read, as the audio context's first chance to start.
-export function startKeys(onKey) {
+// `onKey` runs at every key before it is read, as the audio context's first chance to start;
+// `mute` at the mute key.
+export function startKeys(onKey, mute) {
+  onMute = mute;
   let lastByKey = false;
   const unmark = () => document.body.classList.remove('game-focus');
   addEventListener('keydown', (event) => {

@@ -2,13 +2,14 @@
 // on, the keys it reads, the waits it suspends in and the audio worklet its sound plays
 // through), and the page's start.
 import { audio, fetchWorklet, setMuted, unlockAudio } from './audio.js';
-import { canvas, isCrisp, outputHeight, outputWidth, setCrisp, show, takeResized, watchSize } from './canvas.js';
+import { isCrisp, outputHeight, outputWidth, setCrisp, show, takeResized, watchSize } from './canvas.js';
 import { connectKeys, focusField, offerAgainKeys, startKeys, stopKeys, takeKey } from './keys.js';
 import { kept, takeKeeping } from './keeping.js';
+import { announce, setQuestion } from './live.js';
 import { endLoading, loadGame } from './loading.js';
 import { choiceButton, offerAgain, showMessage, showOverlay, startPanels } from './panels.js';
 import { remember, remembered } from './settings.js';
-import { wait, wake } from './waits.js';
+import { shownTime, wait, wake } from './waits.js';
 
 const errors = [];
 let againAsked = false;
@@ -36,7 +37,12 @@ const vornPage = {
   takeResized,
   crisp: isCrisp,
   wait,
+  shownTime,
   takeKey,
+  tell(text, question) {
+    announce(text);
+    setQuestion(question);
+  },
   offerAgain() {
     offerAgainKeys(askAgain);
     offerAgain(askAgain);
@@ -53,25 +59,30 @@ const vornPage = {
 };
 
 // A choice the player can make and the page remembers: applied now, and at each change, after
-// which `changed` runs.
+// which `changed` runs. Returns what switches it from elsewhere (a key).
 function choice(name, button, apply, changed = () => {}) {
-  const change = (on) => {
+  let on = remembered(name);
+  const change = (state) => {
+    on = state;
     apply(on);
     remember(name, on);
     changed();
   };
-  apply(remembered(name));
-  choiceButton(button, remembered(name), change);
+  apply(on);
+  const showChoice = choiceButton(button, on, change);
+  return () => {
+    change(!on);
+    showChoice(on);
+  };
 }
 
 watchSize();
-choice('muted', 'sound', setMuted, unlockAudio);
+const switchSound = choice('muted', 'sound', setMuted, unlockAudio);
 choice('crisp', 'crisp', setCrisp);
 for (const kind of ['pointerdown', 'mousemove', 'touchstart']) {
-  addEventListener(kind, (event) => {
+  addEventListener(kind, () => {
     if (kind !== 'mousemove') unlockAudio();
     showOverlay();
-    if (kind === 'pointerdown' && event.target === canvas) focusField();
   }, { passive: true });
 }
 
@@ -80,7 +91,7 @@ if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'funct
   showMessage('This game needs WebAssembly, which this browser does not offer.', false);
 } else {
   takeKeeping();
-  startKeys(unlockAudio);
+  startKeys(unlockAudio, switchSound);
   startPanels(focusField);
   const config = {
     vornPage,

@@ -44,15 +44,18 @@ export function showMessage(text, restart) {
   if (restart) restartButton.focus();
 }
 
-// A button that switches a choice on and off, pressed while it is on.
+// A button that switches a choice on and off, pressed while it is on. Returns what shows a
+// change made elsewhere.
 export function choiceButton(id, on, change) {
   const button = document.getElementById(id);
-  button.setAttribute('aria-pressed', String(on));
+  const show = (state) => button.setAttribute('aria-pressed', String(state));
+  show(on);
   button.addEventListener('click', () => {
     const state = button.getAttribute('aria-pressed') !== 'true';
-    button.setAttribute('aria-pressed', String(state));
+    show(state);
     change(state);
   });
+  return show;
 }
 
 // `refocus` gives the keys back their field after a button took the focus.
