@@ -1,5 +1,4 @@
 // vorn: the game in a terminal, or as plain lines of text.
-#include <langinfo.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -9,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/keeping/continue_question.h"
 #include "app/launch/command_line.h"
@@ -18,6 +18,7 @@
 #include "host/plain/plain_host.h"
 #include "host/plain/standard_streams.h"
 #include "host/terminal/terminal_host.h"
+#include "host/terminal_cells/locale_glyphs.h"
 
 namespace {
 
@@ -38,7 +39,8 @@ std::optional<const char*> reason_for_plain() {
 bool ask_in_lines(host::PlainIo& io, std::string_view question) {
     for (;;) {
         io.write(question);
-        const std::optional<std::string> line = io.read_line();
+        // After a stop the question is written again, as the game's own questions are.
+        const std::optional<std::string> line = io.read_line([&] { io.write(question); });
         if (!line) throw host::Shutdown(host::PlainHost::status_input_ended);
         const auto key =
             line->empty() ? console::keys::enter : static_cast<std::uint8_t>(line->front());
@@ -81,15 +83,20 @@ int main(int argc, char* argv[]) {
     };
     program.open_base = [&](host::Mute& mute) -> std::unique_ptr<host::Host> {
         if (!options.plain) return std::make_unique<host::TerminalHost>(mute);
+        std::unique_ptr<host::StandardStreams> plain_streams = open_streams();
         host::PlainSettings settings;
-        if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
-            settings.encoding = [](char32_t glyph) {
-                return std::string(1, glyph < 0x7F ? static_cast<char>(glyph) : '?');
+        // Written and read in the locale's character set.
+        const auto glyphs = std::make_shared<const host::LocaleGlyphs>();
+        if (!glyphs->unicode()) {
+            settings.encoding = [glyphs](char32_t glyph) { return glyphs->encoded(glyph); };
+            settings.typed_to_utf8 = [glyphs](std::string_view typed) {
+                return glyphs->utf8_of(typed);
             };
-        settings.echo_lines = isatty(STDIN_FILENO) == 0;
+        }
+        settings.echo_lines = !plain_streams->echoed();
         settings.virtual_time = options.fast;
         settings.clock_start = host::local_seconds_since_midnight();
-        return std::make_unique<host::PlainHost>(open_streams(), settings);
+        return std::make_unique<host::PlainHost>(std::move(plain_streams), settings);
     };
     return app::launch(options, program);
 }

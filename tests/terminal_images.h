@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "host/common/pc_palette.h"
-#include "host/terminal_pixels/terminal_answers.h"
+#include "host/terminal_input/terminal_answers.h"
 
 namespace vorn::host::test_images {
 

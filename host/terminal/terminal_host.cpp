@@ -34,7 +34,6 @@
 #include "host/terminal/final_screen.h"
 #include "host/terminal/graphics_paint.h"
 #include "host/terminal/held_stderr.h"
-#include "host/terminal/key_decoder.h"
 #include "host/terminal/signals.h"
 #include "host/terminal/terminal_image.h"
 #include "host/terminal/terminal_output.h"
@@ -44,6 +43,7 @@
 #include "host/terminal_cells/color_map.h"
 #include "host/terminal_cells/locale_glyphs.h"
 #include "host/terminal_cells/row_window.h"
+#include "host/terminal_input/key_decoder.h"
 #include "pictures/graphics_screen.h"
 
 namespace vorn::host {
