@@ -21,7 +21,7 @@
 #include "host/headless/headless_host.h"
 #include "host/recording/replay_host.h"
 #include "tests/e2e/child_process.h"
-#include "tests/e2e/own_state.h"
+#include "tests/e2e/private_home.h"
 
 namespace {
 
@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     // The games measured keep nothing where a player's games are kept.
-    const e2e::OwnState own_state;
+    const e2e::PrivateHome private_home;
     const char* binary = argc > 1 ? argv[1] : "build/vorn";
     const host::Recording recording = host::parse_recording(text, "long.keys");
 
@@ -122,8 +122,8 @@ int main(int argc, char** argv) {
     std::printf("played unseen to the hand-over, median of 21: %.1f ms\n",
                 median_ms(21, [&] { play_unseen(recording); }));
 
-    std::filesystem::create_directories(own_state.folder());
-    const std::filesystem::path keep = own_state.folder() / "game.keys";
+    std::filesystem::create_directories(private_home.state_folder());
+    const std::filesystem::path keep = private_home.state_folder() / "game.keys";
     std::printf("vorn --continue start -> the map it left, median of 11: %.1f ms\n",
                 start_to_ms(binary, {"--continue"}, "you are at", keep, text));
     std::filesystem::remove(keep);

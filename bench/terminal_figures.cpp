@@ -21,7 +21,7 @@
 
 #include "bench/process_cpu.h"
 #include "tests/e2e/child_process.h"
-#include "tests/e2e/own_state.h"
+#include "tests/e2e/private_home.h"
 
 namespace {
 
@@ -259,7 +259,7 @@ void traced(const std::string& strace, const char* binary, int rows, int columns
 
 int main(int argc, char** argv) {
     // The games measured keep nothing where a player's games are kept.
-    const vorn::e2e::OwnState own_state;
+    const vorn::e2e::PrivateHome private_home;
     const char* binary = argc > 1 ? argv[1] : "build/vorn";
     std::printf("| figure | value |\n|---|---|\n");
     for (const auto& [name, driver] :

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tests/e2e/child_process.h"
-#include "tests/e2e/own_state.h"
+#include "tests/e2e/private_home.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ double start_to_frame_ms(const char* binary, const Terminal& terminal) {
 
 int main(int argc, char** argv) {
     // The games measured keep nothing where a player's games are kept.
-    const vorn::e2e::OwnState own_state;
+    const vorn::e2e::PrivateHome private_home;
     const char* binary = argc > 1 ? argv[1] : "build/vorn";
     const Terminal terminals[] = {
         {"not asked (VORN_GRAPHICS=blocks), half blocks", "blocks", nullptr, "\u2580"},

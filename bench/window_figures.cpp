@@ -30,7 +30,6 @@
 #include <vector>
 
 #include "bench/process_cpu.h"
-#include "tests/e2e/own_state.h"
 #include "tests/e2e/xvfb.h"
 
 namespace {
@@ -251,8 +250,6 @@ Idle idle_figures(const char* binary, const std::string& video) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The games measured keep nothing where a player's games are kept.
-    const vorn::e2e::OwnState own_state;
     const char* binary = argc > 1 ? argv[1] : "build/vorn-window";
     const Xvfb xvfb;
     std::printf("| figure | value |\n|---|---|\n");

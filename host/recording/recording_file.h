@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "host/common/descriptor.h"
 #include "host/recording/recording.h"
 #include "host/recording/recording_output.h"
 
@@ -36,9 +37,6 @@ class RecordingFile : public RecordingOutput {
 
     // Makes or opens the file at `path`. Throws RecordingFileError.
     explicit RecordingFile(const std::string& path, Opening opening = Opening::replace);
-    ~RecordingFile() override;
-    RecordingFile(const RecordingFile&) = delete;
-    RecordingFile& operator=(const RecordingFile&) = delete;
 
     // Fails, besides where the file cannot be written, where it is no longer at its path (it,
     // or its folder, was removed or replaced): what follows would be lost with it.
@@ -46,7 +44,7 @@ class RecordingFile : public RecordingOutput {
 
   private:
     std::string path_;
-    int fd_ = -1;
+    Descriptor fd_;
     // Which file it is, where it is a regular file that can be looked for again.
     std::optional<std::pair<dev_t, ino_t>> identity_;
 };

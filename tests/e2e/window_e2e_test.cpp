@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -20,6 +21,7 @@
 
 #include "../window_support.h"
 #include "app/keeping/continue_question.h"
+#include "temp_dir.h"
 #include "tmux_session.h"
 
 extern char** environ;
@@ -42,15 +44,13 @@ class WindowRun {
     // `extra` adds to the environment, or removes a variable given an empty value.
     explicit WindowRun(const std::string& script,
                        const std::map<std::string, std::string>& extra = {}) {
-        char pattern[] = "/tmp/vorn-window-e2e-XXXXXX";
-        dir_ = mkdtemp(pattern);
         std::map<std::string, std::string> variables = {
             {"SDL_VIDEODRIVER", "offscreen"},
             {"SDL_AUDIODRIVER", "disk"},
             {"SDL_DISKAUDIOFILE", (dir_ / "audio.raw").string()},
             {"VORN_WINDOW_SCRIPT", script},
             {"VORN_WINDOW_SNAPSHOT", snapshot_path()},
-            {"HOME", dir_.string()},
+            {"HOME", dir_.path().string()},
             {"XDG_STATE_HOME", (dir_ / "state").string()},
         };
         for (const auto& [name, value] : extra)
@@ -70,6 +70,8 @@ class WindowRun {
         const std::string errors = (dir_ / "stderr").string();
         pid_ = fork();
         if (pid_ == 0) {
+            // The window ends with the test, however the test ends.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
             const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(fd, STDERR_FILENO);
             // No core for the signals that would dump one.
@@ -86,7 +88,6 @@ class WindowRun {
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
         }
-        fs::remove_all(dir_);
     }
     WindowRun(const WindowRun&) = delete;
     WindowRun& operator=(const WindowRun&) = delete;
@@ -141,7 +142,7 @@ class WindowRun {
     }
 
   private:
-    fs::path dir_;
+    e2e::TempDir dir_{"vorn-window-e2e"};
     pid_t pid_ = -1;
     std::optional<int> status_;
     int killed_by_ = 0;
@@ -240,8 +241,8 @@ TEST(WindowProgram, TheFarewellStaysUntilAKeyAClickOrTheCloseButton) {
 // A game closed in the window is offered at the next start: the window asks on a screen of its
 // own before the game's, and goes on where the game was left; so does the terminal.
 TEST(WindowProgram, AGameClosedGoesOnInTheNextWindowAndInTheTerminal) {
-    char pattern[] = "/tmp/vorn-window-home-XXXXXX";
-    const fs::path home = mkdtemp(pattern);
+    const e2e::TempDir home_folder("vorn-window-home");
+    const fs::path& home = home_folder.path();
     const std::map<std::string, std::string> shared = {
         {"HOME", home.string()}, {"XDG_STATE_HOME", (home / "state").string()}};
     const fs::path record = home / "state/vorn/game.keys";
@@ -280,7 +281,6 @@ TEST(WindowProgram, AGameClosedGoesOnInTheNextWindowAndInTheTerminal) {
         EXPECT_TRUE(terminal.wait_for_text("you are at     5             3")) << terminal.screen();
     }
 #endif
-    fs::remove_all(home);
 }
 
 // F2 switches the sound off and on, and the window remembers the choice for the next run: the
