@@ -51,7 +51,7 @@ build() {
 
 tsan_tests='Audio|SilentTicker|TickSides|Threads|SoundTiming|Castle|MusicPlayer|TerminalGame'
 tsan_tests+='|TerminalEndToEnd|ExitPaths|TerminalHangup|KeyDecoder|TerminalQuery|WindowProgram|Plain'
-tsan_tests+='|Recording'
+tsan_tests+='|Recording|Continuing'
 
 if [ "${QUICK:-0}" != 1 ]; then
     # Each target fuzzes on one core, so they run beside each other, for less time each where they

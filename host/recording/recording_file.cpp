@@ -42,9 +42,12 @@ Recording read_recording_file(const std::string& path, UnendedLine unended) {
     return reader.finish(unended);
 }
 
-RecordingFile::RecordingFile(const std::string& path)
+RecordingFile::RecordingFile(const std::string& path, Opening opening)
     : path_(path),
-      fd_(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666)) {
+      fd_(open(path.c_str(),
+               O_WRONLY | (opening == Opening::replace ? O_CREAT | O_TRUNC : O_APPEND) | O_CLOEXEC |
+                   O_NOCTTY,
+               0666)) {
     if (fd_.get() < 0)
         throw RecordingFileError("cannot write " + quote(path, quote_longest_name) + ": " +
                                  std::strerror(errno));

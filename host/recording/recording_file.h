@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -30,8 +31,12 @@ Recording read_recording_file(const std::string& path, UnendedLine unended = Une
 // goes on, so that a run that ends abruptly leaves its recording whole up to that point.
 class RecordingFile : public RecordingOutput {
   public:
-    // Makes the file at `path`, replacing one that is there. Throws RecordingFileError.
-    explicit RecordingFile(const std::string& path);
+    // Whether the file is made anew, replacing one that is there, or written on after what it
+    // holds.
+    enum class Opening : std::uint8_t { replace, append };
+
+    // Makes or opens the file at `path`. Throws RecordingFileError.
+    explicit RecordingFile(const std::string& path, Opening opening = Opening::replace);
 
     // Fails, besides where the file cannot be written, where it is no longer at its path (it,
     // or its folder, was removed or replaced): what follows would be lost with it.

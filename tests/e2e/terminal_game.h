@@ -54,27 +54,33 @@ class TerminalGame : public testing::Test {
     // shell's $? does not tell apart; no core is dumped for the signals that would dump one.
     std::string game_command(const std::string& setup = "") const {
         const std::string game =
-            setup.empty()
-                ? std::string(VORN_BINARY)
-                : "sh -c " + TmuxSession::quote(setup + "; exec \"$0\"") + " " + VORN_BINARY;
+            (setup.empty() ? std::string(VORN_BINARY)
+                           : "sh -c " + TmuxSession::quote(setup + "; exec \"$0\" \"$@\"") + " " +
+                                 VORN_BINARY) +
+            options_;
         // The markers are quoted so that a shell's echo of this command line does not show them.
         return "cd " + dir_.path().string() + " && ulimit -c 0 && stty -g > before && " +
-               "echo VORN-E2E-\"BEFORE\" && " +
-               "LANG=C.UTF-8 TERM=tmux-256color SDL_AUDIODRIVER=dummy perl -e " +
+               "echo VORN-E2E-\"BEFORE\" && " + "HOME=" + home().string() +
+               " XDG_STATE_HOME=" + (home() / "state").string() +
+               " LANG=C.UTF-8 TERM=tmux-256color SDL_AUDIODRIVER=dummy perl -e " +
                TmuxSession::quote(
                    "system @ARGV; open my $f, '>', 'status'; "
                    "printf $f 'EXIT=%d SIGNAL=%d', $? >> 8, $? & 127") +
                " " + game + "; stty -g > after; echo VORN-E2E-\"AFTER\"";
     }
-    // A fresh pane running `command`, with nothing left of an earlier game.
+    // A fresh pane running `command`, with nothing left of an earlier game: no game kept by it
+    // either, unless `keep_games_`.
     void open_session(const std::string& command, int width, int height) {
         session_.reset();
         for (const char* name : {"before", "after", "status"})
             fs::remove(dir_ / name);
+        if (!keep_games_) fs::remove_all(home());
         ended_.reset();
         session_.emplace(command, width, height);
     }
     const TmuxSession& tmux() const { return *session_; }
+    // The game's home, where it keeps a game in state/vorn/.
+    fs::path home() const { return dir_ / "home"; }
     // Sends `signal_name` to this test's game alone (other tests may run games beside it): the
     // game runs in the session of the pane's shell.
     void signal_game(const std::string& signal_name) const {
@@ -158,6 +164,9 @@ class TerminalGame : public testing::Test {
 
     TempDir dir_;
     std::optional<TmuxSession> session_;
+    bool keep_games_ = false;
+    // Given to the game after its name, each after a blank.
+    std::string options_;
 
   private:
     // The exit status and the signal the game died by, or -1 and 0 when it never ended. Known
