@@ -132,9 +132,11 @@ void present_title_frame(benchmark::State& state) {
 BENCHMARK(present_title_frame)->Args({24, 80})->Args({25, 80})->Args({50, 160})->Args({100, 320});
 
 // Each iteration sends the frame after the one before as an image, only what changed where the
-// protocol allows; the arguments are the protocol, the cell's width and height in pixels and the
-// terminal's rows, of 80 columns. A sixel image covers all 25 rows of the grid where the terminal
-// has a row more, or where its last row is drawn from above.
+// protocol allows; the arguments are the protocol, the cell's width and height in pixels, the
+// terminal's rows, of 80 columns, and 1 where a sixel image's last row may be the terminal's
+// (drawn from above). A sixel image covers all 25 rows of the grid where the terminal has a row
+// more, or where its last row is drawn from above. Besides the bytes of a frame, those of the
+// title's first picture sent whole.
 void present_title_image(benchmark::State& state) {
     using vorn::host::GraphicsProtocol;
     const auto& frames = title_frames();
@@ -142,8 +144,10 @@ void present_title_image(benchmark::State& state) {
     const vorn::host::PixelSize cell{static_cast<int>(state.range(1)),
                                      static_cast<int>(state.range(2))};
     const auto layout = vorn::host::layout_image(protocol, cell, static_cast<int>(state.range(3)),
-                                                 80, std::nullopt, true);
+                                                 80, std::nullopt, state.range(4) != 0);
     if (!layout) throw std::runtime_error("no layout");
+    state.counters["first_picture_bytes"] = static_cast<double>(
+        vorn::host::PixelPresenter(protocol).show(frames.front(), *layout).size());
     vorn::host::PixelPresenter presenter(protocol);
     presenter.show(frames.back(), *layout);
     std::size_t bytes = 0;
@@ -155,13 +159,14 @@ void present_title_image(benchmark::State& state) {
     state.SetLabel(protocol == GraphicsProtocol::sixel ? "sixel" : "kitty");
 }
 BENCHMARK(present_title_image)
-    ->Args({static_cast<int>(vorn::host::GraphicsProtocol::sixel), 6, 13, 26})
-    ->Args({static_cast<int>(vorn::host::GraphicsProtocol::sixel), 8, 16, 26})
-    ->Args({static_cast<int>(vorn::host::GraphicsProtocol::sixel), 12, 24, 26})
-    ->Args({static_cast<int>(vorn::host::GraphicsProtocol::sixel), 8, 16, 25})
-    ->Args({static_cast<int>(vorn::host::GraphicsProtocol::kitty), 6, 13, 26})
-    ->Args({static_cast<int>(vorn::host::GraphicsProtocol::kitty), 8, 16, 26})
-    ->Args({static_cast<int>(vorn::host::GraphicsProtocol::kitty), 12, 24, 26});
+    ->Args({static_cast<int>(vorn::host::GraphicsProtocol::sixel), 6, 13, 26, 0})
+    ->Args({static_cast<int>(vorn::host::GraphicsProtocol::sixel), 8, 16, 26, 0})
+    ->Args({static_cast<int>(vorn::host::GraphicsProtocol::sixel), 12, 24, 26, 0})
+    ->Args({static_cast<int>(vorn::host::GraphicsProtocol::sixel), 8, 16, 25, 0})
+    ->Args({static_cast<int>(vorn::host::GraphicsProtocol::sixel), 8, 16, 25, 1})
+    ->Args({static_cast<int>(vorn::host::GraphicsProtocol::kitty), 6, 13, 26, 0})
+    ->Args({static_cast<int>(vorn::host::GraphicsProtocol::kitty), 8, 16, 26, 0})
+    ->Args({static_cast<int>(vorn::host::GraphicsProtocol::kitty), 12, 24, 26, 0});
 
 }  // namespace
 
