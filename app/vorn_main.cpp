@@ -1,5 +1,4 @@
 // vorn: the game in a terminal, or as plain lines of text.
-#include <langinfo.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -9,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/launch/command_line.h"
 #include "app/launch/launch.h"
@@ -16,6 +16,7 @@
 #include "host/plain/plain_host.h"
 #include "host/plain/standard_streams.h"
 #include "host/terminal/terminal_host.h"
+#include "host/terminal_cells/locale_glyphs.h"
 
 namespace {
 
@@ -36,11 +37,7 @@ int main(int argc, char* argv[]) {
     std::setlocale(LC_ALL, "");
     const app::CommandLine command_line =
         app::parse_command_line(argc, argv, app::Frontend::terminal);
-    if (!command_line.options) {
-        std::fputs(command_line.out.c_str(), stdout);
-        std::fputs(command_line.err.c_str(), stderr);
-        return command_line.status;
-    }
+    if (!command_line.options) return app::answer_at_once(command_line, app::Frontend::terminal);
     app::Options options = *command_line.options;
     if (!options.plain) {
         if (const auto reason = reason_for_plain()) {
@@ -56,15 +53,19 @@ int main(int argc, char* argv[]) {
     return app::launch(
         "vorn", options, [&options](host::Mute& mute) -> std::unique_ptr<host::Host> {
             if (!options.plain) return std::make_unique<host::TerminalHost>(mute);
+            auto streams = std::make_unique<host::StandardStreams>();
             host::PlainSettings settings;
-            if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
-                settings.encoding = [](char32_t glyph) {
-                    return std::string(1, glyph < 0x7F ? static_cast<char>(glyph) : '?');
+            // Written and read in the locale's character set.
+            const auto glyphs = std::make_shared<const host::LocaleGlyphs>();
+            if (!glyphs->unicode()) {
+                settings.encoding = [glyphs](char32_t glyph) { return glyphs->encoded(glyph); };
+                settings.typed_to_utf8 = [glyphs](std::string_view typed) {
+                    return glyphs->utf8_of(typed);
                 };
-            settings.echo_lines = isatty(STDIN_FILENO) == 0;
+            }
+            settings.echo_lines = !streams->echoed();
             settings.virtual_time = options.fast;
             settings.clock_start = host::local_seconds_since_midnight();
-            return std::make_unique<host::PlainHost>(std::make_unique<host::StandardStreams>(),
-                                                     settings);
+            return std::make_unique<host::PlainHost>(std::move(streams), settings);
         });
 }

@@ -1,5 +1,4 @@
 // vorn-window: the game in a window of its own.
-#include <cstdio>
 #include <memory>
 
 #include "app/launch/command_line.h"
@@ -11,11 +10,7 @@ int main(int argc, char* argv[]) {
     using namespace vorn;
     const app::CommandLine command_line =
         app::parse_command_line(argc, argv, app::Frontend::window);
-    if (!command_line.options) {
-        std::fputs(command_line.out.c_str(), stdout);
-        std::fputs(command_line.err.c_str(), stderr);
-        return command_line.status;
-    }
+    if (!command_line.options) return app::answer_at_once(command_line, app::Frontend::window);
     return app::launch("vorn-window", *command_line.options, [](host::Mute& mute) {
         return app::with_window_test_hooks(std::make_unique<host::WindowHost>(mute));
     });

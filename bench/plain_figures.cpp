@@ -44,7 +44,9 @@ class CountingIo : public vorn::host::PlainIo {
         bytes_ += static_cast<long>(text.size());
         lines_ += std::count(text.begin(), text.end(), '\n');
     }
-    std::optional<std::string> read_line() override { return std::nullopt; }
+    std::optional<std::string> read_line(const std::function<void()>&) override {
+        return std::nullopt;
+    }
     void wait(std::optional<Clock::time_point>, const std::function<bool()>&) override {}
     void wake() noexcept override {}
 

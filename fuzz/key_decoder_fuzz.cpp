@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "host/terminal/key_decoder.h"
+#include "host/terminal_input/key_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     vorn::host::KeyDecoder decoder;

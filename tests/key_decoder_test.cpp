@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "host/common/cp437.h"
-#include "host/terminal/key_decoder.h"
 #include "host/terminal_cells/color_map.h"
+#include "host/terminal_input/key_decoder.h"
 
 namespace vorn::host {
 namespace {

@@ -20,7 +20,7 @@ class MemoryPlainIo : public PlainIo {
     MemoryPlainIo(std::vector<std::string> lines, std::string& out)
         : lines_(std::move(lines)), out_(out) {}
     void write(std::string_view text) override { out_ += text; }
-    std::optional<std::string> read_line() override {
+    std::optional<std::string> read_line(const std::function<void()>&) override {
         if (next_ == lines_.size()) return std::nullopt;
         return lines_[next_++];
     }

@@ -508,8 +508,15 @@ TEST(PlainHost, AnAnswerLineGoesThroughTheGamesAnswerRule) {
         {"N, and more", true},
         {"\"N\" more", true},
         {"N ", false},
-        {"\x1b[31mN", false},  // the Esc is left out, "[31mN" stays
-        {"\x1bN\r", true},     // control characters are left out
+        {"Nx\x1b[D", true},    // the Left arrow takes the x back
+        {"Nx\x1bOD", true},    // as the keypad in application mode sends it
+        {"Nx\x7f", true},      // DEL is Backspace
+        {"Nx\b", true},        // and so is BS
+        {"maybe\x1bN", true},  // Esc clears the line
+        {"maybe\x1b", false},  // at the end of the line too, which leaves it empty
+        {"\x1b[31mN", true},   // a sequence that is no key is left out whole
+        {"N\x1b[A", true},     // the Up arrow edits nothing
+        {"N\t\r", true},       // other control characters are left out
         {std::string(254, ' ') + "N" + std::string(45, 'x'), true},  // cut at 255 characters
         {std::string(255, ' ') + "N", false},
     };

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "host/common/pc_palette.h"
+#include "host/terminal_input/terminal_answers.h"
 #include "host/terminal_pixels/pixel_image.h"
-#include "host/terminal_pixels/terminal_answers.h"
 #include "pictures/picture.h"
 
 namespace vorn::host::test_images {

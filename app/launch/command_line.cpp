@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "base/quote.h"
@@ -69,6 +72,16 @@ std::string refusal(const option* options, int argc, char* argv[]) {
 }
 
 }  // namespace
+
+int answer_at_once(const CommandLine& line, Frontend frontend) {
+    std::fputs(line.err.c_str(), stderr);
+    if (std::fputs(line.out.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "%s: cannot write to standard output: %s\n", name_of(frontend),
+                     std::strerror(errno));
+        return 1;
+    }
+    return line.status;
+}
 
 std::string usage_hint(Frontend frontend) {
     return std::string("Try '") + name_of(frontend) + " --help' for more information.\n";

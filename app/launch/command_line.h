@@ -33,6 +33,11 @@ struct CommandLine {
 // hint to --help.
 CommandLine parse_command_line(int argc, char* argv[], Frontend frontend);
 
+// Prints what a command line that asks for no game answers (`out` on stdout, `err` on stderr)
+// and returns the status to exit with: its own, or 1 where stdout cannot be written, as said on
+// stderr.
+int answer_at_once(const CommandLine& line, Frontend frontend);
+
 // The line that points to --help.
 std::string usage_hint(Frontend frontend);
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "console/key_queue.h"
-#include "host/common/cp437.h"
 #include "host/common/local_time.h"
+#include "host/terminal_input/key_decoder.h"
 
 namespace vorn::host {
 
@@ -12,13 +12,23 @@ namespace {
 
 constexpr double seconds_per_day = 86400;
 
-// The keys of one line read at a wait for a key; at a question Enter ends them. Room is left in
-// the queue for that Enter.
-std::vector<console::Key> keys_of_line(const std::string& line, bool question) {
+// The keys of one line read at a wait for a key, from its UTF-8 text; at a question Enter ends
+// them. What a terminal sends for its keys (arrows, Esc, Backspace) counts as those keys, so the
+// game's own line editing applies to the line; other control characters and sequences are no
+// keys. Room is left in the queue for the Enter.
+std::vector<console::Key> keys_of_line(std::string_view line, bool question) {
+    KeyDecoder decoder;
+    std::vector<console::Key> decoded;
+    for (const char byte : line)
+        decoder.feed(static_cast<std::uint8_t>(byte), decoded);
+    decoder.timeout(decoded);
     std::vector<console::Key> keys;
-    for (const std::uint8_t code : cp437_codes(line)) {
+    for (const console::Key key : decoded) {
+        const bool control = key.code != 0 && key.code < 0x20;
+        if (control && key.code != console::keys::backspace && key.code != console::keys::escape)
+            continue;
         if (keys.size() + 1 >= console::KeyQueue::capacity) break;
-        keys.push_back({code, 0});
+        keys.push_back(key);
     }
     if (question || keys.empty()) keys.push_back({console::keys::enter, 0});
     return keys;
@@ -32,7 +42,11 @@ PlainHost::PlainHost(std::unique_ptr<PlainIo> io, PlainSettings settings)
 }
 
 PlainHost::~PlainHost() {
-    io_->write(view_.close_line());
+    // The end of a run that has already ended otherwise; a failure here has no one to tell.
+    try {
+        io_->write(view_.close_line());
+    } catch (const Shutdown&) {
+    }
 }
 
 void PlainHost::present(const Display& display) {
@@ -50,9 +64,14 @@ void PlainHost::wait_for_key(const Display& display, console::KeyQueue& keys) {
         io_->write(view_.given(display, given, false));
         return;
     }
-    const std::optional<std::string> line = io_->read_line();
+    // A player whose program was stopped and continued has lost the question's line under the
+    // shell's own.
+    const std::optional<std::string> line =
+        io_->read_line([this] { io_->write(view_.prompt_again()); });
     if (!line) throw Shutdown::reporting(status_input_ended, "the input ended before the game did");
-    const std::vector<console::Key> given = keys_of_line(*line, display.text.cursor_shown());
+    const std::vector<console::Key> given =
+        keys_of_line(settings_.typed_to_utf8 ? settings_.typed_to_utf8(*line) : *line,
+                     display.text.cursor_shown());
     io_->write(view_.given(display, given, !settings_.echo_lines));
     for (const console::Key key : given)
         keys.push(key);
@@ -92,7 +111,7 @@ double PlainHost::seconds_since_midnight() {
 }
 
 void PlainHost::leave_final_screen(const Display& display) {
-    io_->write(view_.update(display));
+    io_->write(view_.update(display) + view_.close_line());
 }
 
 }  // namespace vorn::host

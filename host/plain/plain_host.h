@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "host/interface/host.h"
 #include "host/plain/plain_io.h"
@@ -13,8 +16,10 @@ namespace vorn::host {
 struct PlainSettings {
     // How the PC characters are written.
     PlainView::Encoding encoding = PlainView::utf8;
-    // Writes each line read after its prompt, where the terminal that echoes the keys is not
-    // the one the stream goes to.
+    // The text of a line read, in UTF-8, where lines come in another character set.
+    std::function<std::string(std::string_view)> typed_to_utf8{};
+    // Writes each answer after its prompt: false only where the keys come from the terminal the
+    // stream goes to, which shows them as they are typed.
     bool echo_lines = true;
     // Pauses and tunes take no time: the sound is ticked by virtual time, which the clock
     // follows from `clock_start` on.
@@ -25,8 +30,9 @@ struct PlainSettings {
 // The game as a stream of lines, with no curses: the display is written out by PlainView as the
 // player would see it (at every wait, pause and tune, and when the game presents it) and
 // answers are read as lines. At a question a line is its keys and Enter; at the map's key wait
-// each character of a line is one key, in order, and an empty line is Enter. Characters with no
-// PC code and control characters are left out. Keys already queued at a wait for a key (a
+// each character of a line is one key, in order, and an empty line is Enter. What a terminal
+// sends for Backspace, Esc and the arrows are those keys; characters with no PC code, other
+// control characters and other sequences are left out. Keys already queued at a wait for a key (a
 // replay's) are taken as the line, and echoed. The end of input ends the run with
 // Shutdown(status_input_ended).
 class PlainHost : public Host {

@@ -2,27 +2,56 @@
 
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "host/interface/host.h"
 
 namespace vorn::host {
 
-StandardStreams::StandardStreams() : wake_fd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+namespace {
+
+// The signals that end the run, and SIGCONT, which says that the program was stopped and has
+// been continued.
+std::vector<int> watched_signals() {
+    std::vector<int> signals = ending_signals();
+    signals.push_back(SIGCONT);
+    return signals;
+}
+
+// Standard output is the very terminal that standard input reads from.
+bool output_is_input_terminal() {
+    struct stat in {};
+    struct stat out {};
+    return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1 &&
+           fstat(STDIN_FILENO, &in) == 0 && fstat(STDOUT_FILENO, &out) == 0 &&
+           in.st_rdev == out.st_rdev;
+}
+
+}  // namespace
+
+StandardStreams::StandardStreams()
+    : signals_(watched_signals()), wake_fd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
     termios modes{};
-    if (isatty(STDIN_FILENO) == 1 && tcgetattr(STDIN_FILENO, &modes) == 0 &&
-        ((modes.c_lflag & (ICANON | ECHO)) != (ICANON | ECHO) || (modes.c_iflag & ICRNL) == 0)) {
-        saved_modes_ = modes;
-        modes.c_lflag |= ICANON | ECHO;
-        modes.c_iflag |= ICRNL;
-        tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+    if (isatty(STDIN_FILENO) == 1 && tcgetattr(STDIN_FILENO, &modes) == 0) {
+        if ((modes.c_lflag & (ICANON | ECHO)) != (ICANON | ECHO) || (modes.c_iflag & ICRNL) == 0) {
+            saved_modes_ = modes;
+            modes.c_lflag |= ICANON | ECHO;
+            modes.c_iflag |= ICRNL;
+            line_modes_ = modes;
+            tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+        }
+        echoed_ = output_is_input_terminal();
     }
 }
 
@@ -35,20 +64,31 @@ void StandardStreams::write(std::string_view text) {
     while (!lost_ && !text.empty()) {
         const ssize_t n = ::write(STDOUT_FILENO, text.data(), text.size());
         if (n < 0 && errno == EINTR) continue;
-        // Output that cannot be written any more is given up, not retried without end.
         if (n <= 0) {
+            const int error = n < 0 ? errno : EIO;
             lost_ = true;
-            return;
+            take_signals();
+            throw Shutdown::reporting(
+                status_cannot_write,
+                std::string("cannot write to standard output: ") + std::strerror(error));
         }
         text.remove_prefix(static_cast<std::size_t>(n));
     }
 }
 
-void StandardStreams::take_signals() {
-    if (const auto signal_number = signals_.take()) {
+bool StandardStreams::take_signals() {
+    bool continued = false;
+    while (const auto signal_number = signals_.take()) {
+        if (*signal_number == SIGCONT) {
+            // The shell may have set its own modes while the program was stopped.
+            if (line_modes_) tcsetattr(STDIN_FILENO, TCSANOW, &*line_modes_);
+            continued = true;
+            continue;
+        }
         if (*signal_number == SIGHUP) lost_ = true;
         throw Shutdown::by_signal(*signal_number, *signal_number == SIGHUP);
     }
+    return continued;
 }
 
 void StandardStreams::take_input(const char* bytes, std::size_t count) {
@@ -63,9 +103,9 @@ void StandardStreams::take_input(const char* bytes, std::size_t count) {
     }
 }
 
-std::optional<std::string> StandardStreams::read_line() {
+std::optional<std::string> StandardStreams::read_line(const std::function<void()>& continued) {
     for (;;) {
-        take_signals();
+        if (take_signals()) continued();
         const std::size_t end = lines_.find('\n');
         if (end != std::string::npos) {
             std::string line = lines_.substr(0, end);

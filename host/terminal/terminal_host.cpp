@@ -34,7 +34,6 @@
 #include "host/terminal/final_screen.h"
 #include "host/terminal/graphics_paint.h"
 #include "host/terminal/held_stderr.h"
-#include "host/terminal/key_decoder.h"
 #include "host/terminal/signals.h"
 #include "host/terminal/terminal_image.h"
 #include "host/terminal/terminal_output.h"
@@ -44,6 +43,7 @@
 #include "host/terminal_cells/color_map.h"
 #include "host/terminal_cells/locale_glyphs.h"
 #include "host/terminal_cells/row_window.h"
+#include "host/terminal_input/key_decoder.h"
 #include "pictures/graphics_screen.h"
 
 namespace vorn::host {
@@ -109,6 +109,14 @@ std::string_view environment(const char* name) {
     return value != nullptr ? value : "";
 }
 
+// Curses cannot tell a terminal description it could not find from one it had no descriptor
+// left to read; where none is left, that is the reason to give.
+void refuse_without_descriptors() {
+    const int spare = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (spare < 0) throw StartError::from_errno("cannot read the terminal's description");
+    close(spare);
+}
+
 // Checks that a full-screen game can run here, without touching the terminal, and returns the
 // terminfo entry to play with: TERM's own, or the nearest that this machine has.
 std::string check_terminal() {
@@ -122,10 +130,7 @@ std::string check_terminal() {
         return setupterm(name.c_str(), STDOUT_FILENO, &error) == OK;
     });
     if (!chosen) {
-        // Curses cannot tell a missing entry from one it had no descriptor left to read.
-        const int spare = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
-        if (spare < 0) throw StartError::from_errno("cannot read the terminal's description");
-        close(spare);
+        refuse_without_descriptors();
         throw StartError(no_entry_refusal(names.term));
     }
     return *chosen;
@@ -228,7 +233,10 @@ TerminalHost::State::State(Mute& mute_switch) : mute(mute_switch) {
     // Curses writes into the frame buffer and never touches the terminal's modes: those are
     // ours, set below and given back at the end.
     screen.reset(newterm(type.c_str(), output.stream(), stdin));
-    if (!screen) throw StartError("cannot start the terminal screen");
+    if (!screen) {
+        refuse_without_descriptors();
+        throw StartError("cannot start the terminal screen");
+    }
     set_term(screen.get());
     nonl();
     intrflush(stdscr, FALSE);

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "console/key_queue.h"
-#include "host/terminal/key_decoder.h"
 #include "host/terminal/terminal_query.h"
+#include "host/terminal_input/key_decoder.h"
 #include "host/terminal_pixels/graphics_choice.h"
 #include "host/terminal_pixels/pixel_image.h"
 #include "host/terminal_pixels/pixel_presenter.h"

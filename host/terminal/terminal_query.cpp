@@ -6,7 +6,7 @@
 #include <array>
 #include <cerrno>
 
-#include "host/terminal_pixels/terminal_answers.h"
+#include "host/terminal_input/terminal_answers.h"
 
 namespace vorn::host {
 

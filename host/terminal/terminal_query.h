@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/key_queue.h"
-#include "host/terminal/key_decoder.h"
+#include "host/terminal_input/key_decoder.h"
 
 namespace vorn::host {
 

@@ -61,4 +61,26 @@ std::string LocaleGlyphs::encoded(char32_t glyph) const {
     return out;
 }
 
+std::string LocaleGlyphs::utf8_of(std::string_view typed) const {
+    if (unicode_) return std::string(typed);
+    std::string out;
+    std::mbstate_t state{};
+    while (!typed.empty()) {
+        wchar_t character = 0;
+        const std::size_t n = std::mbrtowc(&character, typed.data(), typed.size(), &state);
+        if (n == static_cast<std::size_t>(-2)) break;
+        if (n == static_cast<std::size_t>(-1)) {
+            state = std::mbstate_t{};
+            typed.remove_prefix(1);
+            continue;
+        }
+        // No PC character lies beyond the Basic Multilingual Plane.
+        const auto code_point = static_cast<char32_t>(character);
+        if (code_point < 0xD800 || (code_point > 0xDFFF && code_point <= 0xFFFF))
+            append_utf8(out, code_point);
+        typed.remove_prefix(n == 0 ? 1 : n);
+    }
+    return out;
+}
+
 }  // namespace vorn::host

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "host/terminal_pixels/terminal_answers.h"
+#include "host/terminal_input/terminal_answers.h"
 
 namespace vorn::host {
 

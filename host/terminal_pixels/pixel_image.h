@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "host/frame/placement.h"
+#include "host/terminal_input/terminal_answers.h"
 #include "host/terminal_pixels/graphics_choice.h"
-#include "host/terminal_pixels/terminal_answers.h"
 #include "pictures/picture.h"
 
 namespace vorn::host {

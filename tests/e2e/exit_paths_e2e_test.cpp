@@ -190,8 +190,8 @@ TEST_F(TerminalGame, ClosedStandardDescriptorsAreNullDevices) {
     EXPECT_EQ(read_file(dir_ / "before"), read_file(dir_ / "after"));
 }
 
-// With few descriptors left, starting fails at one step or another: each failure is one line and
-// status 1, never an abort; with enough the game plays.
+// With few descriptors left, starting fails at one step or another: each failure is one line that
+// says so and status 1, never an abort; with enough the game plays.
 TEST_F(TerminalGame, TooFewDescriptorsIsOneLineAndStatus1) {
 #ifdef VORN_SANITIZED
     GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own, and curses leaks what "
@@ -218,6 +218,8 @@ TEST_F(TerminalGame, TooFewDescriptorsIsOneLineAndStatus1) {
             if (!row.empty()) lines.push_back(row);
         ASSERT_EQ(lines.size(), 3u) << tmux().screen();
         EXPECT_EQ(lines[1].rfind("vorn: ", 0), 0u) << lines[1];
+        // Whichever step it is, the reason given is the real one.
+        EXPECT_NE(lines[1].find("Too many open files"), std::string::npos) << lines[1];
     }
 }
 

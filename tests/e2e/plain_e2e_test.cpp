@@ -2,9 +2,12 @@
 // as a player at a dumb terminal use it.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "child_process.h"
 #include "tests/only_text.h"
@@ -80,6 +83,25 @@ TEST(PlainThroughPipes, EachTranscriptReplaysThroughTheCommandLine) {
     }
 }
 
+// In an 8-bit locale the stream is written and read in its character set: the PC characters it
+// holds (é, £, ü) come as themselves, the rest as '?'.
+TEST(PlainThroughPipes, ALatin1LocaleReadsAndWritesItsOwnCharacters) {
+    char pattern[] = "/tmp/vorn-locale-XXXXXX";
+    const fs::path dir = mkdtemp(pattern);
+    ASSERT_EQ(std::system(
+                  ("localedef -i en_US -f ISO-8859-1 " + (dir / "latin1").string() + " 2>/dev/null")
+                      .c_str()),
+              0);
+    // Typed in Latin-1: é, £ and ü, which the PC has; then a box line, which Latin-1 has not,
+    // typed in UTF-8 where it is no character of Latin-1 at all.
+    const Finished run = run_with_pipes({vorn, "--plain", "--fast"}, "\xe9\xa3\xfc\n",
+                                        {"LOCPATH=" + dir.string(), "LC_ALL=latin1"});
+    EXPECT_EQ(run.status, 3) << run.err;
+    EXPECT_NE(run.out.find("Would You Like Color?? \xe9\xa3\xfc\n"), std::string::npos) << run.out;
+    EXPECT_TRUE(only_text(run.out));
+    fs::remove_all(dir);
+}
+
 TEST(PlainThroughPipes, ARecordingThatDoesNotFitStopsWithItsPlace) {
     char pattern[] = "/tmp/vorn-plain-XXXXXX";
     const fs::path dir = mkdtemp(pattern);
@@ -102,6 +124,20 @@ TEST(PlainThroughPipes, ARecordingThatDoesNotFitStopsWithItsPlace) {
     EXPECT_EQ(missing.err, "vorn: cannot read " + (dir / "none.keys").string() +
                                ": No such file or directory\n");
     fs::remove_all(dir);
+}
+
+// Output that cannot be written is a failure of the run, said in one line, never a success.
+TEST(PlainThroughPipes, StandardOutputThatCannotBeWrittenIsOneLineAndStatus1) {
+    std::string answers;
+    for (const std::string& line : to_the_hut)
+        answers += line + "\n";
+    for (const std::string arguments : {"--plain --fast --mute", "--help", "--version"}) {
+        const Finished run = run_with_pipes(
+            {"/bin/sh", "-c", "exec \"$0\" " + arguments + " > /dev/full", vorn}, answers, utf8);
+        EXPECT_EQ(run.status, 1) << arguments;
+        EXPECT_EQ(run.err, "vorn: cannot write to standard output: No space left on device\n")
+            << arguments;
+    }
 }
 
 TEST(PlainThroughPipes, ARecordingThatCannotBeWrittenIsOneLineAndStatus1) {
@@ -174,6 +210,70 @@ TEST(PlainInATerminal, APastedLongAnswerGoesThroughTheAnswerRuleAndCtrlDEndsTheG
     EXPECT_EQ(game.wait_exit(), 3);
     EXPECT_NE(game.output().find("vorn: the input ended before the game did"), std::string::npos);
     EXPECT_TRUE(only_text(without_carriage_returns(game.output())));
+}
+
+// On a terminal in its own line mode the arrows and Esc arrive inside the line as the bytes the
+// terminal sends for them, and the terminal echoes them as such: they edit the answer as the
+// game's keys do, and the line as the game took it follows.
+TEST(PlainInATerminal, TheArrowsAndEscEditTheLineAsTheGamesKeysDo) {
+    PtyProcess game({vorn, "--plain", "--mute"}, utf8);
+    ASSERT_TRUE(game.wait_for("Would You Like Color?? ")) << game.output();
+    game.write("Nx\x1b[D\n");
+    ASSERT_TRUE(game.wait_for("Would You Like Color?? N\r\n")) << game.output();
+    ASSERT_TRUE(game.wait_for("Would You Like To See The Credits?? ")) << game.output();
+    game.write("maybe\x1bN\n");
+    ASSERT_TRUE(game.wait_for("Would You Like To See The Credits?? N\r\n")) << game.output();
+    ASSERT_TRUE(game.wait_for("Then On With The Game We Go.? ")) << game.output();
+    // Another sequence is no key at all: the Up arrow leaves "n" alone.
+    game.write("n\x1b[A\n");
+    ASSERT_TRUE(game.wait_for("you are at")) << game.output();
+    EXPECT_EQ(game.output().find("Command Not Understood"), std::string::npos) << game.output();
+}
+
+// Stopped (as Ctrl-Z does, or here SIGSTOP, since a terminal's own Ctrl-Z does not stop a
+// program that no shell started) and continued, the game writes the question that waits again,
+// below what the shell wrote meanwhile.
+TEST(PlainInATerminal, AfterAStopTheQuestionThatWaitsIsWrittenAgain) {
+    PtyProcess game({vorn, "--plain", "--mute"}, utf8);
+    ASSERT_TRUE(game.wait_for("Would You Like Color?? ")) << game.output();
+    kill(game.pid(), SIGSTOP);
+    kill(game.pid(), SIGCONT);
+    ASSERT_TRUE(game.wait_for("Would You Like Color?? ")) << game.output();
+    game.write("N\n");
+    ASSERT_TRUE(game.wait_for("Would You Like To See The Credits?? ")) << game.output();
+}
+
+// `vorn | tee log` with the keys typed on a terminal: the terminal echoes them there, and the
+// stream, which it never sees, holds every answer after its prompt and every empty line.
+TEST(PlainInATerminal, AStreamIntoAPipeHoldsTheAnswersTypedOnTheTerminal) {
+    char pattern[] = "/tmp/vorn-plain-XXXXXX";
+    const fs::path dir = mkdtemp(pattern);
+    const fs::path log = dir / "log";
+    PtyProcess game({"/bin/sh", "-c", vorn + " --plain --mute | cat > " + log.string()}, utf8);
+    const auto wait_for_log = [&log](const std::string& text) {
+        for (int i = 0; i < 1500; ++i) {
+            if (read_text(log).find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    };
+    ASSERT_TRUE(wait_for_log("Would You Like Color?? ")) << read_text(log);
+    game.write("N\n");
+    ASSERT_TRUE(wait_for_log("Would You Like To See The Credits?? ")) << read_text(log);
+    game.write(
+        "Y\x7f"
+        "N\n");
+    ASSERT_TRUE(wait_for_log("Then On With The Game We Go.? ")) << read_text(log);
+    game.write("\x04");
+    game.wait_exit();
+    const std::string stream = read_text(log);
+    EXPECT_NE(stream.find(std::string(24, ' ') + "Would You Like Color?? N\n\n" +
+                          std::string(24, ' ') + "Would You Like To See The Credits?? N\n\n" +
+                          std::string(19, ' ') + "Then On With The Game We Go.? \n"),
+              std::string::npos)
+        << stream;
+    EXPECT_TRUE(only_text(stream));
+    fs::remove_all(dir);
 }
 
 TEST(PlainInATerminal, CtrlCEndsTheGameAsASignalDoes) {

@@ -1,4 +1,4 @@
-#include "host/terminal/key_decoder.h"
+#include "host/terminal_input/key_decoder.h"
 
 #include <algorithm>
 #include <charconv>

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/key_queue.h"
-#include "host/terminal_pixels/terminal_answers.h"
+#include "host/terminal_input/terminal_answers.h"
 
 namespace vorn::host {
 
