@@ -21,6 +21,7 @@
 
 #include "bench/process_cpu.h"
 #include "tests/e2e/child_process.h"
+#include "tests/e2e/private_home.h"
 
 namespace {
 
@@ -257,6 +258,8 @@ void traced(const std::string& strace, const char* binary, int rows, int columns
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The games measured keep nothing where a player's games are kept.
+    const vorn::e2e::PrivateHome private_home;
     const char* binary = argc > 1 ? argv[1] : "build/vorn";
     std::printf("| figure | value |\n|---|---|\n");
     for (const auto& [name, driver] :

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/e2e/child_process.h"
+#include "tests/e2e/private_home.h"
 
 namespace {
 
@@ -43,6 +44,8 @@ double start_to_frame_ms(const char* binary, const Terminal& terminal) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The games measured keep nothing where a player's games are kept.
+    const vorn::e2e::PrivateHome private_home;
     const char* binary = argc > 1 ? argv[1] : "build/vorn";
     const Terminal terminals[] = {
         {"not asked (VORN_GRAPHICS=blocks), half blocks", 26, "blocks", nullptr, "\u2580"},

@@ -7,62 +7,62 @@
 namespace vorn::game {
 
 // clang-format off
-// The scenes that are handed over to, each once; the dispatch table, the ids and the names are
-// all made from this list.
+// The scenes that are handed over to, each once, with the place of the game where each stands;
+// the dispatch table, the ids, the names and the places are all made from this list.
 #define VORN_SCENES(X) \
     /* Program flow */ \
-    X(ColorQuestion) \
-    X(CreditsQuestion) \
-    X(CreditsRoll) \
-    X(StartQuestion) \
-    X(WelcomeRoll) \
-    X(TextColorMenu) \
-    X(ColorConfirm) \
-    X(QuitQuestion) \
-    X(Goodbye) \
+    X(ColorQuestion, start) \
+    X(CreditsQuestion, start) \
+    X(CreditsRoll, start) \
+    X(StartQuestion, start) \
+    X(WelcomeRoll, start) \
+    X(TextColorMenu, start) \
+    X(ColorConfirm, start) \
+    X(QuitQuestion, desert) \
+    X(Goodbye, start) \
     /* Desert map */ \
-    X(GameStart) \
-    X(MapView) \
-    X(PositionReport) \
-    X(KeyWait) \
+    X(GameStart, desert) \
+    X(MapView, desert) \
+    X(PositionReport, desert) \
+    X(KeyWait, desert) \
     /* Arena */ \
-    X(ArenaMenu) \
-    X(ArenaRound) \
+    X(ArenaMenu, arena) \
+    X(ArenaRound, arena) \
     /* Mountain */ \
-    X(MountainDoor) \
-    X(DoorOpening) \
-    X(MonsterFight) \
-    X(MonsterReplay) \
-    X(CaveCorridor) \
-    X(KeyChoice) \
-    X(RoundKeyTrap) \
+    X(MountainDoor, mountain) \
+    X(DoorOpening, mountain) \
+    X(MonsterFight, mountain) \
+    X(MonsterReplay, mountain) \
+    X(CaveCorridor, mountain) \
+    X(KeyChoice, mountain) \
+    X(RoundKeyTrap, mountain) \
     /* Gargoyle and pit */ \
-    X(GargoyleRoom) \
-    X(GargoyleRetreat) \
-    X(GargoyleFight) \
-    X(TreasureRoom) \
-    X(PitBottom) \
-    X(Scavenge) \
-    X(HoleChoice) \
-    X(StoneTrap) \
-    X(ClimbOut) \
+    X(GargoyleRoom, mountain) \
+    X(GargoyleRetreat, mountain) \
+    X(GargoyleFight, mountain) \
+    X(TreasureRoom, mountain) \
+    X(PitBottom, mountain) \
+    X(Scavenge, mountain) \
+    X(HoleChoice, mountain) \
+    X(StoneTrap, mountain) \
+    X(ClimbOut, mountain) \
     /* Castle, right wing */ \
-    X(CastleGate) \
-    X(CastleHall) \
-    X(JunkRoom) \
-    X(WallOpened) \
-    X(ShaftRoom) \
-    X(CaveCorner) \
-    X(LumpFight) \
-    X(BottomWord) \
+    X(CastleGate, castle) \
+    X(CastleHall, castle) \
+    X(JunkRoom, castle) \
+    X(WallOpened, castle) \
+    X(ShaftRoom, castle) \
+    X(CaveCorner, castle) \
+    X(LumpFight, castle) \
+    X(BottomWord, castle) \
     /* Castle, left wing */ \
-    X(DiningRoom) \
-    X(ThroneSearch) \
-    X(Spiderwebs) \
-    X(SlabTrap) \
+    X(DiningRoom, castle) \
+    X(ThroneSearch, castle) \
+    X(Spiderwebs, castle) \
+    X(SlabTrap, castle) \
     /* Hut */ \
-    X(Hut) \
-    X(Ending)
+    X(Hut, hut) \
+    X(Ending, hut)
 
 // clang-format on
 
@@ -70,7 +70,7 @@ namespace vorn::game {
 // as functions by the scenes they serve and by the program's start; they are never handed over
 // to, so they have no id.
 enum class SceneId : std::uint8_t {
-#define VORN_SCENE_ENUMERATOR(name) name,
+#define VORN_SCENE_ENUMERATOR(name, place) name,
     VORN_SCENES(VORN_SCENE_ENUMERATOR)
 #undef VORN_SCENE_ENUMERATOR
 };
@@ -88,11 +88,19 @@ struct Next {
 };
 
 inline constexpr std::size_t scene_count = 0
-#define VORN_SCENE_COUNT(name) +1
+#define VORN_SCENE_COUNT(name, place) +1
     VORN_SCENES(VORN_SCENE_COUNT)
 #undef VORN_SCENE_COUNT
     ;
 
 std::string_view scene_name(SceneId scene);
+
+// Where in the game a scene stands, as a player would say it: the questions before the desert,
+// the desert map, the arena and the three sites.
+enum class Place : std::uint8_t { start, desert, arena, mountain, castle, hut };
+
+Place place_of(SceneId scene);
+// Where a place is, as a sentence says it: "in the desert", "at the start".
+std::string_view place_name(Place place);
 
 }  // namespace vorn::game

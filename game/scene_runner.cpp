@@ -14,7 +14,7 @@ using scenes::Result;
 using SceneFunction = Result (*)(Game&, Entry);
 
 constexpr std::array<SceneFunction, scene_count> scene_functions = {
-#define VORN_SCENE_FUNCTION(name) &scenes::name,
+#define VORN_SCENE_FUNCTION(name, place) &scenes::name,
     VORN_SCENES(VORN_SCENE_FUNCTION)
 #undef VORN_SCENE_FUNCTION
 };

@@ -4,17 +4,22 @@
 # output also goes to build/test.log.
 #
 # QUICK=1 runs only the default build and its tests. FUZZ_SECONDS sets each fuzz target's time
-# (60 by default); JOBS the build and test parallelism (the number of cores, at most 8).
+# (60 by default; 30 where there are fewer jobs than targets, so that they take turns); JOBS how
+# many compile or fuzz at once (the number of cores, at most 8); TEST_JOBS how many tests run at
+# once (twice JOBS, at least 8).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/stage.sh
 
 fuzz_seconds=${FUZZ_SECONDS:-60}
-echo "Every stage's output goes to $stage_log; $JOBS jobs at a time."
+# The end-to-end tests spend most of their time waiting on the game's own clock, so twice as many
+# tests as jobs run at once, and never fewer than eight.
+test_jobs=${TEST_JOBS:-$((JOBS * 2 > 8 ? JOBS * 2 : 8))}
+echo "Every stage's output goes to $stage_log; $JOBS jobs and $test_jobs tests at a time."
 
 # Runs ctest with the given arguments; notes how many tests passed.
 tests() {
-    ctest -j "$JOBS" "$@" | tee "$stage_work/ctest.out"
+    ctest -j "$test_jobs" "$@" | tee "$stage_work/ctest.out"
     note "$(grep -Eo '[0-9]+ tests? failed out of [0-9]+' "$stage_work/ctest.out" |
         grep -Eo '[0-9]+$') tests"
 }
@@ -37,35 +42,56 @@ fuzz() {
         grep -Eo '[0-9]+$') inputs"
 }
 
+# Builds one preset, or the named targets of it. A build runs beside the tests of the stage
+# before it, at a lower priority, so that it takes only the cores those tests leave idle while
+# they wait on the game's clock, and never delays what they time.
+build() {
+    nice -n 10 scripts/build.sh "$@"
+}
+
+tsan_tests='Audio|SilentTicker|TickSides|Threads|SoundTiming|Castle|MusicPlayer|TerminalGame'
+tsan_tests+='|TerminalEndToEnd|ExitPaths|TerminalHangup|KeyDecoder|TerminalQuery|WindowProgram|Plain'
+tsan_tests+='|Recording|Continuing'
+
 if [ "${QUICK:-0}" != 1 ]; then
-    stage "fuzz targets: build" scripts/build.sh fuzz
+    # Each target fuzzes on one core, so they run beside each other, for less time each where they
+    # have to take turns.
+    targets=()
     for corpus in fuzz/corpus/*/; do
-        target=$(basename "$corpus")
-        stage "fuzz $target, $fuzz_seconds s" fuzz "$target"
+        targets+=("$(basename "$corpus")")
     done
+    [ -n "${FUZZ_SECONDS:-}" ] || [ "$JOBS" -ge ${#targets[@]} ] || fuzz_seconds=30
+    stage "fuzz targets: build" build fuzz "${targets[@]/%/_fuzz}"
+    for target in "${targets[@]}"; do
+        stage_beside "fuzz $target, $fuzz_seconds s" fuzz "$target"
+    done
+    stages_beside_done
 
-    stage "ThreadSanitizer: build" scripts/build.sh tsan
-    stage "ThreadSanitizer: sound and host tests" tests --preset tsan \
-        -R 'Audio|SilentTicker|TickSides|Threads|SoundTiming|Castle|MusicPlayer|TerminalGame|TerminalEndToEnd|ExitPaths|TerminalHangup|KeyDecoder|TerminalQuery|WindowProgram|Plain|Recording'
+    # Only the programs whose tests run under ThreadSanitizer.
+    stage "ThreadSanitizer: build" build tsan vorn_tests vorn_terminal_tests vorn_e2e_tests \
+        vorn_window_e2e_tests
+    stage_beside "ThreadSanitizer: sound and host tests" tests --preset tsan -R "$tsan_tests"
+    stage "ASan+UBSan: build" build asan
+    stages_beside_done
 
-    stage "ASan+UBSan: build" scripts/build.sh asan
-    stage "ASan+UBSan: every test" tests --preset asan
-
-    stage "without SDL2, GoogleTest, Benchmark: build" scripts/build.sh minimal
+    stage_beside "ASan+UBSan: every test" tests --preset asan
+    stage "without SDL2, GoogleTest, Benchmark: build" build minimal
     stage "without SDL2, GoogleTest, Benchmark: plays" tests/play_to_farewell.sh build-minimal/vorn
-fi
+    stage "default build" build default
+    stages_beside_done
 
-stage "default build" scripts/build.sh default
-stage "default build: every test" tests --preset default
-
-if [ "${QUICK:-0}" != 1 ]; then
-    stage "web page: build" scripts/build.sh web
+    stage_beside "default build: every test" tests --preset default
+    stage "web page: build" build web
     stage "web page: test driver from npm" npm ci --prefix tests/web --no-audit --no-fund
+    stages_beside_done
     stage "web page: transcripts in node, page in chromium" node_tests tests/web/*_test.mjs
 
     stage "Debian package: build" scripts/check-deb.sh package
     stage "Debian package: lintian" scripts/check-deb.sh lint
     stage "Debian package: install and remove" scripts/check-deb.sh install
+else
+    stage "default build" build default
+    stage "default build: every test" tests --preset default
 fi
 
 stages_passed

@@ -38,6 +38,16 @@ TEST(CommandLine, ReadsEveryOption) {
     const CommandLine none = parse({}, Frontend::window);
     ASSERT_TRUE(none.options);
     EXPECT_FALSE(none.options->mute || none.options->plain || none.options->record);
+    EXPECT_TRUE(none.options->save);
+    EXPECT_EQ(none.options->kept, KeptChoice::ask);
+    // Of --continue and --new the last one counts.
+    const CommandLine kept =
+        parse({"--no-save", "--new", "--continue", "--fast"}, Frontend::window);
+    ASSERT_TRUE(kept.options);
+    EXPECT_FALSE(kept.options->save);
+    EXPECT_EQ(kept.options->kept, KeptChoice::go_on);
+    EXPECT_TRUE(kept.options->fast);
+    EXPECT_EQ(parse({"--continue", "--new"}, Frontend::terminal).options->kept, KeptChoice::afresh);
 }
 
 TEST(CommandLine, HelpAndVersionAnswerAndEnd) {
@@ -78,7 +88,6 @@ TEST(CommandLine, AnythingElseIsAUsageError) {
         {{"-\x1b"}, Frontend::terminal, "vorn: invalid option -- '\\x1B'\n"},
         {{"\x1b[2J"}, Frontend::terminal, "vorn: unexpected argument '\\x1B[2J'\n"},
         {{"--plain"}, Frontend::window, "vorn-window: unrecognized option '--plain'\n"},
-        {{"--fast"}, Frontend::window, "vorn-window: unrecognized option '--fast'\n"},
     };
     for (const auto& c : cases) {
         const CommandLine line = parse(c.arguments, c.frontend);

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "game/scenes/scenes.h"
-#include "scene_fixture.h"
+#include "headless_game.h"
 
 namespace vorn::game {
 namespace {
 
 using Strings = std::vector<std::string>;
 
-struct DesertMap : testing_support::SceneFixture {
+struct DesertMap : ::testing::Test, testing_support::HeadlessGame {
     // Runs from a new game with `keys` pressed one at a time on the map.
     void walk(std::string_view keys) {
         for (char key : keys)

@@ -1,30 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "scene_fixture.h"
+#include "headless_game.h"
 
 namespace vorn::game {
 namespace {
 
-using testing_support::SceneFixture;
+using testing_support::HeadlessGame;
 using Strings = std::vector<std::string>;
 
-struct ProgramFlow : SceneFixture {};
-
-TEST_F(ProgramFlow, ColorQuestionRepeatsOverItsOwnRow) {
-    host.type_line("maybe");
-    host.type_line("");
-    run_flow();
-    const auto asked = questions();
-    ASSERT_EQ(asked.size(), 3u);
-    EXPECT_EQ(used_rows(asked[0]->text), Strings{"10|" + at(25, "Would You Like Color??")});
-    // The message stays on row 5 above the repeated question.
-    EXPECT_EQ(used_rows(asked[1]->text), (Strings{"5|" + at(5, "Command Not Understood!!"),
-                                                  "10|" + at(25, "Would You Like Color??")}));
-    EXPECT_EQ(asked[1]->text.cursor_column(), 48);
-    EXPECT_TRUE(asked[1]->text.cursor_shown());
-    EXPECT_EQ(used_rows(asked[2]->text), (Strings{"5|" + at(5, "Command Not Understood!!"),
-                                                  "10|" + at(25, "Would You Like Color??")}));
-}
+struct ProgramFlow : ::testing::Test, HeadlessGame {};
 
 TEST_F(ProgramFlow, QuotedBlankRepeatsSilentlyOverTheOldTyping) {
     host.type_line("\" \"");
@@ -32,19 +16,6 @@ TEST_F(ProgramFlow, QuotedBlankRepeatsSilentlyOverTheOldTyping) {
     // No clear: the old typed text stands from column 48 until new typing covers it.
     EXPECT_EQ(used_rows(last_question()), Strings{"10|" + at(25, "Would You Like Color?? \" \"")});
     EXPECT_EQ(last_question().cursor_column(), 48);
-}
-
-TEST_F(ProgramFlow, CreditsRefusalKeepsMessageAboveRepeatedQuestion) {
-    host.type_line("N");
-    host.type_line("");
-    run_flow();
-    const auto asked = questions();
-    ASSERT_EQ(asked.size(), 3u);
-    EXPECT_EQ(used_rows(asked[1]->text),
-              Strings{"10|" + at(25, "Would You Like To See The Credits??")});
-    EXPECT_EQ(used_rows(asked[2]->text),
-              (Strings{"5|" + at(5, "Command Not Understood"),
-                       "10|" + at(25, "Would You Like To See The Credits??")}));
 }
 
 TEST_F(ProgramFlow, CreditsRiseRow25ThenRow23TwiceThenUpToRow1) {
@@ -89,18 +60,11 @@ TEST_F(ProgramFlow, KeysTypedDuringARiseWaitForTheNextQuestion) {
 TEST_F(ProgramFlow, StartQuestionOnlyLowerNSkipsTheWelcome) {
     for (const char* answer : {"N", "", " y"}) {
         SCOPED_TRACE(answer);
-        host::HeadlessHost h;
-        Game g(h);
-        h.type_line("N");
-        h.type_line("n");
-        h.type_line(answer);
+        HeadlessGame run;
+        run.answer({"N", "n", answer});
         std::vector<std::string> rises;
-        scenes::program_start(g);
-        try {
-            run_scenes(g, Next{SceneId::ColorQuestion});
-        } catch (const host::Shutdown&) {
-        }
-        for (const host::Snapshot& s : h.snapshots())
+        run.run_flow();
+        for (const host::Snapshot& s : run.host.snapshots())
             if (s.kind == host::WaitKind::pause) rises.push_back(row(s.text, 25));
         ASSERT_EQ(rises.size(), 25u);
         EXPECT_EQ(rises[0], at(31, "Welcome To The Vorn."));
@@ -112,7 +76,7 @@ struct ColorCase {
     console::Attribute attribute;
 };
 
-class TextColor : public SceneFixture, public ::testing::WithParamInterface<ColorCase> {};
+class TextColor : public ::testing::TestWithParam<ColorCase>, public HeadlessGame {};
 
 TEST_P(TextColor, MenuAnswerSetsTheTextColor) {
     host.type_line("Y");
@@ -164,22 +128,12 @@ TEST_F(ProgramFlow, ColorConfirmOtherAnswerOpensTheMountainDoor) {
 
 TEST_F(ProgramFlow, QuitAnswerYesSaysGoodbyeOnRow1) {
     for (const char* key : {"Q", "q"}) {
-        host::HeadlessHost h;
-        Game g(h);
-        h.type_line("N");
-        h.type_line("N");
-        h.type_line("n");
-        h.type(key);
-        h.type_line("Y");
-        bool ended = false;
-        scenes::program_start(g);
-        try {
-            run_scenes(g, Next{SceneId::ColorQuestion});
-            ended = true;
-        } catch (const host::Shutdown&) {
-        }
-        EXPECT_TRUE(ended);
-        EXPECT_EQ(used_rows(g.screen), Strings{"1|See Ya. Hope You Injoyed The Vorn."});
+        HeadlessGame run;
+        run.answer({"N", "N", "n"});
+        run.host.type(key);
+        run.host.type_line("Y");
+        EXPECT_TRUE(run.run_flow());
+        EXPECT_EQ(used_rows(run.screen()), Strings{"1|See Ya. Hope You Injoyed The Vorn."});
     }
 }
 

@@ -1,7 +1,9 @@
 // Recordings: the text format, and hosts that make them and play them back.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -168,6 +170,26 @@ TEST(RecordingFormat, KeyTimesAreReadToTheMillisecondAndWrittenWithinTheBounds) 
         EXPECT_EQ(format_event(event), line);
         EXPECT_NO_THROW(parse_recording(format_event(event), "w.keys")) << line;
     }
+}
+
+// The program runs in the player's locale, whose numbers may have a decimal comma.
+TEST(RecordingFormat, NumbersReadAndWriteAlikeInALocaleWithADecimalComma) {
+    char folder[] = "/tmp/vorn-locale-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string made = std::string(folder) + "/de_DE.UTF-8";
+    ASSERT_EQ(std::system(("localedef -i de_DE -f UTF-8 " + made + " 2>/dev/null").c_str()), 0);
+    setenv("LOCPATH", folder, 1);
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr);
+    const Recording read = parse_recording("clock 43203.18\nkey 1.5 N\n", "comma.keys");
+    const std::string written = format_event({Kind::clock, 63160.478218163, {}, 0});
+    std::setlocale(LC_NUMERIC, before.c_str());
+    unsetenv("LOCPATH");
+    std::filesystem::remove_all(folder);
+    ASSERT_EQ(read.events.size(), 2u);
+    EXPECT_EQ(read.events[0].seconds, 43203.18);
+    EXPECT_EQ(read.events[1].seconds, 1.5);
+    EXPECT_EQ(written, "clock 63160.478218163\n");
 }
 
 TEST(RecordingFormat, WhatIsWrittenReadsBackTheSame) {

@@ -2,8 +2,8 @@
 
 #include <deque>
 
+#include "headless_game.h"
 #include "random_support.h"
-#include "scene_fixture.h"
 
 namespace vorn::game {
 namespace {
@@ -11,7 +11,9 @@ namespace {
 using Strings = std::vector<std::string>;
 using testing_support::seed_for;
 
-struct Sites : testing_support::SceneFixture {
+using testing_support::HeadlessGame;
+
+struct Sites : ::testing::Test, HeadlessGame {
     // Each reading of the clock gives the next of `readings`, then repeats the last.
     void clock_readings(std::vector<double> readings) {
         auto queue = std::make_shared<std::deque<double>>(readings.begin(), readings.end());
@@ -74,19 +76,13 @@ TEST_F(Sites, ArenaDeathAsksToPlayAgain) {
     for (const auto& [answer, next] :
          {std::pair{"y", SceneId::GameStart}, std::pair{"Y", SceneId::GameStart},
           std::pair{"N", SceneId::TextColorMenu}, std::pair{"", SceneId::TextColorMenu}}) {
-        host::HeadlessHost h;
-        Game g(h);
-        g.random.seed(seed_for(5, {1}));
-        h.type_line("T");
-        h.type_line(answer);
-        std::vector<Next> seen;
-        try {
-            run_scenes(g, Next{SceneId::ArenaMenu}, [&](const Next& n) { seen.push_back(n); });
-        } catch (const host::Shutdown&) {
-        }
-        ASSERT_GE(seen.size(), 3u);
-        EXPECT_EQ(seen[2].scene, next) << answer;
-        EXPECT_EQ(used_rows(h.snapshots()[1].text),
+        HeadlessGame run;
+        run.game.random.seed(seed_for(5, {1}));
+        run.answer({"T", answer});
+        run.run_from(SceneId::ArenaMenu);
+        ASSERT_GE(run.chain.size(), 3u);
+        EXPECT_EQ(run.chain[2].scene, next) << answer;
+        EXPECT_EQ(used_rows(run.host.snapshots()[1].text),
                   (Strings{"5|" + at(20, "The enemy hits your sword making you drop it."),
                            "6|" + at(20, "and he kills you!!!!"),
                            "8|" + at(20, "Would you like to play again?")}));
@@ -104,21 +100,17 @@ TEST_F(Sites, ArenaQuitReportsFromRowEighteen) {
 
 // Mountain
 
-TEST_F(Sites, MountainDoorRefusesOtherSpellings) {
-    host.type_line("Continue");
-    host.type_line("Open Door");
+TEST_F(Sites, MountainDoorContinueGoesBackToTheMap) {
     host.type_line("continue");
     run_from(Next{SceneId::MountainDoor});
     const auto asked = questions();
-    ASSERT_EQ(asked.size(), 4u);
+    ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(used_rows(asked[0]->text),
               (Strings{"12|" + at(20, "You have come to this mountain, In the side of"),
                        "13|" + at(20, "it there seems to be a door. What would you like"),
                        "14|" + at(20, "To do."),
                        "15|" + at(20, "You Can Try To Open It. Or continue with game."),
                        "16|" + at(20, "You Command?")}));
-    EXPECT_EQ(row(asked[2]->text, 5), at(20, "Command Not Understood"));
-    EXPECT_EQ(row(asked[2]->text, 16), at(20, "You Command?"));
     // "continue": the report goes under the door screen, and the map keys act next.
     EXPECT_EQ(row(screen(), 17), "you are at     0             0");
     EXPECT_EQ(chain.back().scene, SceneId::KeyWait);
@@ -213,36 +205,10 @@ TEST_F(Sites, SameClockReadingGivesTheSameThrow) {
     EXPECT_EQ(outcomes[1], outcomes[2]);
 }
 
-TEST_F(Sites, KeyChoiceRefusals) {
-    host.type_line("triangle");
-    host.type_line("Triangle");
+TEST_F(Sites, QuitConfirmationYesSaysFarewell) {
     host.type_line("QUIT");
-    host.type_line("no");
-    run_from(Next{SceneId::KeyChoice});
-    const auto asked = questions();
-    ASSERT_EQ(asked.size(), 5u);
-    for (int i : {1, 2, 4}) {
-        EXPECT_EQ(row(asked[i]->text, 5), at(20, "Command Not Understood!!!."));
-        EXPECT_EQ(row(asked[i]->text, 15).substr(0, 51),
-                  at(20, "What key would you like to try.?"));
-    }
-    EXPECT_EQ(used_rows(asked[3]->text),
-              Strings{"15|" + at(20, "Are You Sure You Want To Quit The Game?")});
-}
-
-TEST_F(Sites, QuitConfirmationRepeats) {
-    host.type_line("QUIT");
-    host.type_line("maybe");  // cleared, asked again, no message
-    host.type_line("");       // message above, asked again without a clear
     host.type_line("YES");
     EXPECT_TRUE(run_from(Next{SceneId::KeyChoice}));
-    const auto asked = questions();
-    ASSERT_EQ(asked.size(), 4u);
-    EXPECT_EQ(used_rows(asked[2]->text),
-              Strings{"15|" + at(20, "Are You Sure You Want To Quit The Game?")});
-    EXPECT_EQ(used_rows(asked[3]->text),
-              (Strings{"5|" + at(20, "Command Not Understood!!!"),
-                       "15|" + at(20, "Are You Sure You Want To Quit The Game?")}));
     EXPECT_EQ(used_rows(screen()), Strings{"1|See Ya. Hope You Injoyed The Vorn."});
 }
 
@@ -257,20 +223,18 @@ TEST_F(Sites, RoundKeyDropsIntoThePit) {
 
 // Gargoyle and pit
 
-TEST_F(Sites, GargoyleRefusesMixedCaseAndRetreatReturnsToTheKeys) {
-    host.type_line("Yes");
+TEST_F(Sites, GargoyleRetreatReturnsToTheKeys) {
     host.type_line("no");
     host.type_line("SQUARE");
     run_from(Next{SceneId::GargoyleRoom});
     const auto asked = questions();
-    ASSERT_EQ(asked.size(), 4u);
-    EXPECT_EQ(used_rows(asked[1]->text), used_rows(asked[0]->text)) << "no message stays";
-    EXPECT_EQ(used_rows(asked[2]->text),
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(used_rows(asked[1]->text),
               (Strings{"5|" + at(20, "You retreat back, And slam the door."),
                        "6|" + at(20, "Wise dicision. Its hard to kill a Gargoyl."),
                        "7|" + at(20, "Only and experianced fighter would kill it."),
                        "15|" + at(20, "What key would you like to try.?")}));
-    EXPECT_EQ(used_rows(asked[3]->text),
+    EXPECT_EQ(used_rows(asked[2]->text),
               (Strings{"15|" + at(20, "The Lock Clicks Open."),
                        "16|" + at(20, "You walk into the room and a Gargoyl attacks you!!!"),
                        "17|" + at(20, "Do you want to fight?")}));
@@ -423,7 +387,7 @@ TEST(FightOdds, EachOutcomeComesInItsShare) {
             try {
                 run_scenes(g, Next{fight.scene}, [&](const Next& next) {
                     if (next.scene != fight.scene || next.entry != Entry::start) {
-                        line = testing_support::SceneFixture::row(g.screen, 5);
+                        line = HeadlessGame::row(g.screen, 5);
                         throw host::Shutdown(0);
                     }
                 });

@@ -8,6 +8,8 @@
 namespace vorn::game {
 namespace {
 
+using testing_support::HeadlessGame;
+
 constexpr std::string_view opening = "t150l64mso4bgec<afl16d";
 constexpr std::string_view whistle = "t200l64mlo4c#<ba#ag#ggf#fed#dc#";
 

@@ -7,10 +7,16 @@ vorn=$1
 command -v tmux >/dev/null || { echo "tmux is missing: skipped"; exit 77; }
 export LC_ALL=C.UTF-8
 
+# A tmux server and a home folder of its own, so that it runs beside other tests; SDL's dummy
+# audio driver, since a sound device is not for tests to share.
 socket="vorn-title-$$"
+home=$(mktemp -d)
+export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share
+export XDG_STATE_HOME=$home/.local/state XDG_CACHE_HOME=$home/.cache
 tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
-trap 'tmux_ kill-server 2>/dev/null || true' EXIT
-tmux_ new-session -d -x 80 -y 25 "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color $vorn"
+trap 'tmux_ kill-server 2>/dev/null || true; rm -rf "$home"' EXIT
+tmux_ new-session -d -x 80 -y 25 \
+    "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color SDL_AUDIODRIVER=dummy $vorn"
 
 # Polls the screen until it matches the extended regular expression $1.
 screen=""

@@ -33,12 +33,30 @@ TEST_P(Transcript, ReplaysExactly) {
         std::ofstream(expected, std::ios::binary) << format_steps(got);
         GTEST_SKIP() << "blessed " << expected;
     }
-    const std::vector<std::string> want = parse_steps(read_text(expected));
-    const auto step = first_difference(got, want);
-    ASSERT_FALSE(step) << GetParam() << " diverges at step " << *step << ":\n"
-                       << (*step <= got.size() ? got[*step - 1] : "(no such step)")
-                       << "instead of\n"
-                       << (*step <= want.size() ? want[*step - 1] : "(no such step)");
+    const auto diverged = divergence(got, parse_steps(read_text(expected)), expected.string());
+    EXPECT_FALSE(diverged) << *diverged;
+}
+
+// A replay that differs says where, with both versions of the step, the stored file and the
+// command that blesses a change.
+TEST(TranscriptDivergence, NamesTheStepTheFileAndTheBlessCommand) {
+    const std::vector<std::string> stored = {"a\n", "b\n"};
+    EXPECT_FALSE(divergence(stored, stored, "x.screens"));
+    const struct {
+        std::vector<std::string> got;
+        std::string says;
+    } cases[] = {
+        {{"a\n", "c\n"}, "at step 2:\nc\n-- instead of:\nb\n"},
+        {{"a\n"}, "at step 2:\n(no such step)\n-- instead of:\nb\n"},
+        {{"a\n", "b\n", "d\n"}, "at step 3:\nd\n-- instead of:\n(no such step)\n"},
+    };
+    for (const auto& c : cases) {
+        const auto said = divergence(c.got, stored, "x.screens");
+        ASSERT_TRUE(said);
+        EXPECT_EQ(*said, "the replay diverges from x.screens " + c.says +
+                             "-- if the change is intended, bless it with " +
+                             std::string(bless_command) + "\n");
+    }
 }
 
 std::vector<std::string> transcripts() {

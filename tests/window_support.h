@@ -8,12 +8,9 @@
 #include <vector>
 
 #include "console/text_screen.h"
-#include "game/game.h"
-#include "game/scene_runner.h"
-#include "game/scenes/scenes.h"
 #include "host/frame/frame.h"
-#include "host/headless/headless_host.h"
 #include "pictures/font.h"
+#include "tests/headless_game.h"
 
 namespace vorn::window_testing {
 
@@ -24,18 +21,11 @@ using host::Rgb;
 // wait for a key ("\r" is Enter): the screen at the last wait for a key, or the last screen when
 // the game ended.
 inline console::TextScreen screen_after(const std::vector<std::string>& groups) {
-    host::HeadlessHost headless;
-    game::Game game(headless);
+    testing_support::HeadlessGame run;
     for (const std::string& group : groups)
-        headless.type(group);
-    game::scenes::program_start(game);
-    try {
-        game::run_scenes(game, game::Next{game::SceneId::ColorQuestion});
-    } catch (const host::Shutdown&) {
-        for (auto it = headless.snapshots().rbegin(); it != headless.snapshots().rend(); ++it)
-            if (it->kind == host::WaitKind::key) return it->text;
-    }
-    return game.screen;
+        run.host.type(group);
+    if (!run.run_flow() && !run.questions().empty()) return run.last_question();
+    return run.screen();
 }
 
 // The colour the screen model gives pixel (x, y) of a text screen: the glyph's bit picks the

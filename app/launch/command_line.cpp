@@ -16,7 +16,18 @@ namespace vorn::app {
 
 namespace {
 
-enum Choice : int { help = 'h', version = 256, mute, plain, fast, record, replay };
+enum Choice : int {
+    help = 'h',
+    version = 256,
+    mute,
+    plain,
+    fast,
+    record,
+    replay,
+    no_save,
+    go_on,
+    afresh
+};
 
 const char* name_of(Frontend frontend) {
     return frontend == Frontend::terminal ? "vorn" : "vorn-window";
@@ -35,10 +46,16 @@ std::string help_text(Frontend frontend) {
             "                       or unset, or input or output is not a terminal)\n";
     text +=
         "      --mute           open no sound device\n"
+        "      --continue       go on with the game left last time, without asking\n"
+        "      --new            start a new game, keeping the one left as game.keys.1\n"
+        "      --no-save        keep nothing of this game to continue (also VORN_SAVE=0)\n"
         "      --record FILE    write every key and clock reading of the game to FILE,\n"
         "                       replacing a file that is there\n"
         "      --replay FILE    play the recording FILE back, then go on with the keyboard\n";
-    if (terminal) text += "      --fast           with --plain: pauses and tunes take no time\n";
+    text += terminal
+                ? "      --fast           with --replay: play it at once, unseen; with --plain:\n"
+                  "                       pauses and tunes take no time\n"
+                : "      --fast           with --replay: play it at once, unseen\n";
     text +=
         "  -h, --help           show this help and exit\n"
         "      --version        show the version and exit\n";
@@ -89,18 +106,22 @@ std::string usage_hint(Frontend frontend) {
 
 CommandLine parse_command_line(int argc, char* argv[], Frontend frontend) {
     const bool terminal = frontend == Frontend::terminal;
-    const std::array<option, 8> terminal_options = {{
+    // The window's options are the terminal's without the last, --plain.
+    const std::array<option, 11> terminal_options = {{
         {"help", no_argument, nullptr, help},
         {"version", no_argument, nullptr, version},
         {"mute", no_argument, nullptr, mute},
         {"record", required_argument, nullptr, record},
         {"replay", required_argument, nullptr, replay},
-        {"plain", no_argument, nullptr, plain},
         {"fast", no_argument, nullptr, fast},
+        {"no-save", no_argument, nullptr, no_save},
+        {"continue", no_argument, nullptr, go_on},
+        {"new", no_argument, nullptr, afresh},
+        {"plain", no_argument, nullptr, plain},
         {nullptr, 0, nullptr, 0},
     }};
-    std::array<option, 8> window_options = terminal_options;
-    window_options[5] = {nullptr, 0, nullptr, 0};
+    std::array<option, 11> window_options = terminal_options;
+    window_options[9] = {nullptr, 0, nullptr, 0};
 
     Options options;
     // Starts the scan afresh, so that the command line can be read more than once.
@@ -129,6 +150,15 @@ CommandLine parse_command_line(int argc, char* argv[], Frontend frontend) {
                 break;
             case replay:
                 options.replay = optarg;
+                break;
+            case no_save:
+                options.save = false;
+                break;
+            case go_on:
+                options.kept = KeptChoice::go_on;
+                break;
+            case afresh:
+                options.kept = KeptChoice::afresh;
                 break;
             default:
                 return {std::nullopt,

@@ -4,17 +4,22 @@
 #include <optional>
 #include <string>
 
+#include "app/keeping/keeping.h"
+
 namespace vorn::app {
 
 // Which program reads the command line: `vorn` in a terminal, or `vorn-window`.
 enum class Frontend : std::uint8_t { terminal, window };
 
 struct Options {
-    bool mute = false;                  // no sound device; the sound keeps its timing
-    bool plain = false;                 // the game as a stream of lines (terminal only)
-    bool fast = false;                  // with plain: pauses and tunes take no time (terminal only)
+    bool mute = false;   // no sound device; the sound keeps its timing
+    bool plain = false;  // the game as a stream of lines (terminal only)
+    // With plain: pauses and tunes take no time; else the replay is played at once, unseen.
+    bool fast = false;
     std::optional<std::string> record;  // the file to record the game to
     std::optional<std::string> replay;  // the recording to play back first
+    bool save = true;                   // the game a person plays is kept, to be continued
+    KeptChoice kept = KeptChoice::ask;  // --continue, --new
 };
 
 constexpr int status_usage = 2;

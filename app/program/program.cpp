@@ -32,19 +32,23 @@ void die_by(int signal_number) {
     raise(signal_number);
 }
 
-int run(const char* name, const HostFactory& open_host, const TickSideFactory& open_tick_side) {
-    std::unique_ptr<host::Host> host = open_host();
+int run(const char* name, const HostFactory& open_host, const TickSideFactory& open_tick_side,
+        const std::function<void()>& ended) {
+    std::unique_ptr<host::Host> host;
     int status = 0;
     int signal_number = 0;
     std::optional<FatalError> fatal;
     std::string shutdown_report;
     try {
+        // Opening the host may ask the player first, and a signal may end the run meanwhile.
+        host = open_host();
         game::Game game(*host);
         // Made after the game and the host and gone before them: it ticks the game's tone
         // generator and wakes the host's waits.
         const std::unique_ptr<host::TickSide> tick_side =
             open_tick_side ? open_tick_side(game.music.generator(), *host) : nullptr;
         game::run_game(game);
+        if (ended) ended();
         host->leave_final_screen(game.display());
     } catch (const host::Shutdown& shutdown) {
         status = shutdown.status();
@@ -65,12 +69,12 @@ int run(const char* name, const HostFactory& open_host, const TickSideFactory& o
 }  // namespace
 
 int run_program(const char* name, const HostFactory& open_host,
-                const TickSideFactory& open_tick_side) {
+                const TickSideFactory& open_tick_side, const std::function<void()>& ended) {
     if (!host::open_standard_descriptors()) return status_cannot_start;
     // A host that cannot start (StartError), and whatever else fails to be set up (memory,
     // threads, descriptors), ends the run here, after the host has handed the display back.
     try {
-        return run(name, open_host, open_tick_side);
+        return run(name, open_host, open_tick_side, ended);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s: %s\n", name, error.what());
     } catch (...) {

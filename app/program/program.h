@@ -21,8 +21,9 @@ using TickSideFactory =
 // start (open_host throws StartError) or anything else fails to be set up. Reports go to stderr
 // as one line that begins with `name`, after the host has handed the display back. A Shutdown by
 // a signal does not return: the program then dies by that signal. Closed standard descriptors
-// are first opened onto /dev/null.
+// are first opened onto /dev/null. `ended`, when given, is called once the game has come to its
+// own end and its sound has played out, before its last screen is left.
 int run_program(const char* name, const HostFactory& open_host,
-                const TickSideFactory& open_tick_side);
+                const TickSideFactory& open_tick_side, const std::function<void()>& ended = {});
 
 }  // namespace vorn::app

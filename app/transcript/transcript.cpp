@@ -98,12 +98,19 @@ std::string format_steps(const std::vector<std::string>& steps) {
     return text;
 }
 
-std::optional<std::size_t> first_difference(const std::vector<std::string>& got,
-                                            const std::vector<std::string>& want) {
-    for (std::size_t i = 0; i < std::min(got.size(), want.size()); ++i)
-        if (got[i] != want[i]) return i + 1;
-    if (got.size() != want.size()) return std::min(got.size(), want.size()) + 1;
-    return std::nullopt;
+std::optional<std::string> divergence(const std::vector<std::string>& got,
+                                      const std::vector<std::string>& want,
+                                      const std::string& stored) {
+    std::size_t step = 0;
+    while (step < got.size() && step < want.size() && got[step] == want[step])
+        ++step;
+    if (step == got.size() && step == want.size()) return std::nullopt;
+    const auto shown = [step](const std::vector<std::string>& steps) {
+        return step < steps.size() ? steps[step] : std::string("(no such step)\n");
+    };
+    return "the replay diverges from " + stored + " at step " + std::to_string(step + 1) + ":\n" +
+           shown(got) + "-- instead of:\n" + shown(want) +
+           "-- if the change is intended, bless it with " + std::string(bless_command) + "\n";
 }
 
 }  // namespace vorn::app

@@ -26,9 +26,15 @@ std::string describe_screen(const console::TextScreen& screen);
 std::vector<std::string> parse_steps(std::string_view text);
 std::string format_steps(const std::vector<std::string>& steps);
 
-// Where `got` first differs from `want`: the step's number from 1 (or the count that differs
-// when one list is a start of the other), or nothing when they are the same.
-std::optional<std::size_t> first_difference(const std::vector<std::string>& got,
-                                            const std::vector<std::string>& want);
+// The command that stores the screens and plain streams of every transcript afresh, for a change
+// of what the game shows that is intended.
+constexpr std::string_view bless_command = "scripts/bless-transcripts.sh";
+
+// Where `got` first differs from `want`, the steps stored in the file `stored`: the file, the
+// step's number from 1 with both versions of it, and how to bless the change where it is
+// intended; nothing when they are the same.
+std::optional<std::string> divergence(const std::vector<std::string>& got,
+                                      const std::vector<std::string>& want,
+                                      const std::string& stored);
 
 }  // namespace vorn::app

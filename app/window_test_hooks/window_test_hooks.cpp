@@ -17,6 +17,7 @@
 
 #include "app/window_test_hooks/key_script.h"
 #include "base/quote.h"
+#include "host/window/shown_picture.h"
 #include "host/window/window_keys.h"
 
 namespace vorn::app {
@@ -141,7 +142,7 @@ class WindowTestHooks : public host::Host {
     void write_snapshot() {
         if (!snapshot_path_) return;
         const std::string part = *snapshot_path_ + ".part";
-        if (host::write_ppm(window_->shown_picture(), part))
+        if (host::write_ppm(host::shown_picture(*window_), part))
             std::rename(part.c_str(), snapshot_path_->c_str());
     }
 

@@ -10,7 +10,7 @@ namespace vorn::app {
 // The window program's hooks for tests, read from the environment and wrapped around the window:
 //   VORN_WINDOW_SCRIPT gives keys (see key_script.h): its next group each time the game waits
 //     for a key with none queued, and at the final screen.
-//   VORN_WINDOW_SNAPSHOT=path writes the picture the window shows (WindowHost::shown_picture)
+//   VORN_WINDOW_SNAPSHOT=path writes the picture the window shows (host::shown_picture)
 //     to `path` as a PPM image each time the game waits for a key, at the final screen and when
 //     the window closes; it is written whole and then renamed, so a reader never sees half.
 //   VORN_WINDOW_CLOSE_AFTER_MS=n closes the window as its close button would, n milliseconds

@@ -1,11 +1,12 @@
 #include "host/recording/recording.h"
 
+#include <locale.h>
+
 #include <algorithm>
 #include <cmath>
-#include <iomanip>
-#include <locale>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
-#include <sstream>
 
 #include "base/quote.h"
 
@@ -75,15 +76,35 @@ std::vector<console::Key> parse_keys(std::string_view text) {
     return keys;
 }
 
+// The C locale's way with numbers on this thread while it lives. Decimal numbers are read and
+// written in it: the program's locale may have another decimal point, not every standard library
+// has the floating-point forms of from_chars and to_chars, and streams, which take a locale of
+// their own, would double the size of the web build.
+class NumbersInTheCLocale {
+  public:
+    NumbersInTheCLocale()
+        : c_(newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr))),
+          before_(c_ != static_cast<locale_t>(nullptr) ? uselocale(c_) : nullptr) {}
+    ~NumbersInTheCLocale() {
+        if (c_ == static_cast<locale_t>(nullptr)) return;
+        uselocale(before_);
+        freelocale(c_);
+    }
+    NumbersInTheCLocale(const NumbersInTheCLocale&) = delete;
+    NumbersInTheCLocale& operator=(const NumbersInTheCLocale&) = delete;
+
+  private:
+    locale_t c_;
+    locale_t before_;
+};
+
 // Digits with an optional fraction: no sign, exponent or other spelling.
-// Decimal numbers are read and written through streams in the classic locale: the program's
-// locale may have another decimal point, and not every standard library has the floating-point
-// forms of from_chars and to_chars.
 std::optional<double> read_number(std::string_view text) {
-    std::istringstream in{std::string(text)};
-    in.imbue(std::locale::classic());
-    double value = 0;
-    if (!(in >> value) || in.peek() != std::char_traits<char>::eof()) return std::nullopt;
+    const std::string digits(text);
+    const NumbersInTheCLocale c_numbers;
+    char* end = nullptr;
+    const double value = std::strtod(digits.c_str(), &end);
+    if (digits.empty() || end != digits.c_str() + digits.size()) return std::nullopt;
     return value;
 }
 
@@ -151,10 +172,13 @@ std::string format_clock(double reading) {
     const double seconds = within_day(reading);
     // The shortest text that reads back as the same number, so a replay seeds exactly alike.
     for (int decimals = 0;; ++decimals) {
-        std::ostringstream out;
-        out.imbue(std::locale::classic());
-        out << std::fixed << std::setprecision(decimals) << seconds;
-        if (read_number(out.str()) == seconds || decimals == max_decimals) return out.str();
+        // A reading below a day has at most five digits before the point.
+        char text[8 + max_decimals];
+        {
+            const NumbersInTheCLocale c_numbers;
+            std::snprintf(text, sizeof text, "%.*f", decimals, seconds);
+        }
+        if (read_number(text) == seconds || decimals == max_decimals) return text;
     }
 }
 

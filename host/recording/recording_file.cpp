@@ -13,30 +13,12 @@
 
 namespace vorn::host {
 
-namespace {
-
-class ReadDescriptor {
-  public:
-    explicit ReadDescriptor(int fd) : fd_(fd) {}
-    ~ReadDescriptor() {
-        if (fd_ >= 0) close(fd_);
-    }
-    ReadDescriptor(const ReadDescriptor&) = delete;
-    ReadDescriptor& operator=(const ReadDescriptor&) = delete;
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
-
-}  // namespace
-
 Recording read_recording_file(const std::string& path, UnendedLine unended) {
     const auto refuse = [&path](const char* reason) {
         return RecordingFileError("cannot read " + quote(path, quote_longest_name) + ": " + reason);
     };
     // Not blocking, so that opening a FIFO with no writer returns at once, to be refused.
-    const ReadDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    const Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (file.get() < 0) throw refuse(std::strerror(errno));
     struct stat status {};
     if (fstat(file.get(), &status) != 0) throw refuse(std::strerror(errno));
@@ -60,23 +42,23 @@ Recording read_recording_file(const std::string& path, UnendedLine unended) {
     return reader.finish(unended);
 }
 
-RecordingFile::RecordingFile(const std::string& path) : path_(path) {
-    fd_ = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd_ < 0)
+RecordingFile::RecordingFile(const std::string& path, Opening opening)
+    : path_(path),
+      fd_(open(path.c_str(),
+               O_WRONLY | (opening == Opening::replace ? O_CREAT | O_TRUNC : O_APPEND) | O_CLOEXEC |
+                   O_NOCTTY,
+               0666)) {
+    if (fd_.get() < 0)
         throw RecordingFileError("cannot write " + quote(path, quote_longest_name) + ": " +
                                  std::strerror(errno));
     struct stat status {};
-    if (fstat(fd_, &status) == 0 && S_ISREG(status.st_mode))
+    if (fstat(fd_.get(), &status) == 0 && S_ISREG(status.st_mode))
         identity_ = std::pair{status.st_dev, status.st_ino};
-}
-
-RecordingFile::~RecordingFile() {
-    close(fd_);
 }
 
 std::optional<std::string> RecordingFile::write(std::string_view line) {
     while (!line.empty()) {
-        const ssize_t n = ::write(fd_, line.data(), line.size());
+        const ssize_t n = ::write(fd_.get(), line.data(), line.size());
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return std::strerror(errno);
         line.remove_prefix(static_cast<std::size_t>(n));

@@ -2,12 +2,14 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "host/common/descriptor.h"
 #include "host/recording/recording.h"
 #include "host/recording/recording_output.h"
 
@@ -29,11 +31,12 @@ Recording read_recording_file(const std::string& path, UnendedLine unended = Une
 // goes on, so that a run that ends abruptly leaves its recording whole up to that point.
 class RecordingFile : public RecordingOutput {
   public:
-    // Makes the file at `path`, replacing one that is there. Throws RecordingFileError.
-    explicit RecordingFile(const std::string& path);
-    ~RecordingFile() override;
-    RecordingFile(const RecordingFile&) = delete;
-    RecordingFile& operator=(const RecordingFile&) = delete;
+    // Whether the file is made anew, replacing one that is there, or written on after what it
+    // holds.
+    enum class Opening : std::uint8_t { replace, append };
+
+    // Makes or opens the file at `path`. Throws RecordingFileError.
+    explicit RecordingFile(const std::string& path, Opening opening = Opening::replace);
 
     // Fails, besides where the file cannot be written, where it is no longer at its path (it,
     // or its folder, was removed or replaced): what follows would be lost with it.
@@ -41,7 +44,7 @@ class RecordingFile : public RecordingOutput {
 
   private:
     std::string path_;
-    int fd_ = -1;
+    Descriptor fd_;
     // Which file it is, where it is a regular file that can be looked for again.
     std::optional<std::pair<dev_t, ino_t>> identity_;
 };

@@ -1,6 +1,7 @@
 #include "host/recording/replay_host.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "console/key_queue.h"
 
@@ -24,6 +25,19 @@ const RecordedEvent* ReplayHost::next() const {
     return finished() ? nullptr : &recording_.events[next_];
 }
 
+bool ReplayHost::unseen() {
+    if (pace_ != Pace::unseen) return false;
+    if (!finished()) return true;
+    hand_over();
+    return false;
+}
+
+void ReplayHost::hand_over() {
+    if (pace_ != Pace::unseen) return;
+    pace_ = Pace::at_once;
+    if (hand_over_) std::exchange(hand_over_, nullptr)();
+}
+
 void ReplayHost::give(console::KeyQueue& keys) {
     for (const console::Key key : recording_.events[next_].keys)
         keys.push(key);
@@ -36,15 +50,20 @@ void ReplayHost::part(const RecordedEvent& event, const char* what) const {
 }
 
 void ReplayHost::present(const Display& display) {
-    inner_->present(display);
+    // Unseen, the screen is shown at the hand-over, which is a wait.
+    if (pace_ != Pace::unseen) inner_->present(display);
 }
 
 void ReplayHost::wait_for_key(const Display& display, console::KeyQueue& keys) {
+    // Keys of the recording still queued are read on unseen, as they were when it was made.
+    if (pace_ == Pace::unseen && !keys.empty()) return;
+    const bool playing_unseen = unseen();
     if (!keys.empty()) return;
     const RecordedEvent* event = next();
     if (event == nullptr) return inner_->wait_for_key(display, keys);
     if (event->kind == Kind::clock)
         part(*event, "the game waits for a key here, but the recording reads the clock");
+    if (playing_unseen) return give(keys);
     if (pace_ == Pace::recorded && event->kind == Kind::key) {
         inner_->present(display);
         console::KeyQueue ignored;
@@ -57,6 +76,10 @@ void ReplayHost::wait_for_key(const Display& display, console::KeyQueue& keys) {
 
 void ReplayHost::sleep(const Display& display, std::chrono::microseconds duration,
                        console::KeyQueue& keys) {
+    if (unseen()) {
+        if (next()->kind == Kind::ahead) give(keys);
+        return time_.advance(duration);
+    }
     const RecordedEvent* event = next();
     if (event == nullptr) return inner_->sleep(display, duration, keys);
     console::KeyQueue ignored;
@@ -70,6 +93,10 @@ void ReplayHost::sleep(const Display& display, std::chrono::microseconds duratio
 
 void ReplayHost::wait_for_sound(const Display& display, console::KeyQueue& keys,
                                 const std::function<bool()>& ready) {
+    if (unseen()) {
+        if (next()->kind == Kind::ahead) give(keys);
+        return time_.run_sound_until(ready);
+    }
     const RecordedEvent* event = next();
     if (event != nullptr && event->kind == Kind::ahead) give(keys);
     console::KeyQueue ignored;
@@ -97,6 +124,8 @@ double ReplayHost::seconds_since_midnight() {
 }
 
 void ReplayHost::leave_final_screen(const Display& display) {
+    // A game that ends inside the recording is shown at its end.
+    hand_over();
     inner_->leave_final_screen(display);
 }
 

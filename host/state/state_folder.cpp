@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "host/common/descriptor.h"
+
 namespace vorn::host {
 
 namespace {
@@ -31,25 +33,6 @@ bool make_folders(const fs::path& folder) {
     return stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-class File {
-  public:
-    explicit File(int fd) : fd_(fd) {}
-    ~File() {
-        if (fd_ >= 0) close(fd_);
-    }
-    File(const File&) = delete;
-    File& operator=(const File&) = delete;
-    int get() const { return fd_; }
-    bool close_now() {
-        const int fd = fd_;
-        fd_ = -1;
-        return close(fd) == 0;
-    }
-
-  private:
-    int fd_;
-};
-
 // Where the state folder is, made or not.
 std::optional<fs::path> state_folder_path() {
     if (const auto base = absolute_variable("XDG_STATE_HOME")) return *base / "vorn";
@@ -68,7 +51,7 @@ std::optional<fs::path> state_folder() {
 std::optional<std::string> read_state_file(std::string_view name, std::size_t limit) {
     const auto folder = state_folder_path();
     if (!folder) return std::nullopt;
-    const File file(open((*folder / name).c_str(), O_RDONLY | O_CLOEXEC));
+    const Descriptor file(open((*folder / name).c_str(), O_RDONLY | O_CLOEXEC));
     if (file.get() < 0) return std::nullopt;
     std::string text(limit, '\0');
     std::size_t have = 0;
@@ -89,7 +72,7 @@ bool write_state_file(std::string_view name, std::string_view text) {
     const fs::path target = *folder / name;
     // Named for this process, so that two games writing at once do not write into one file.
     const fs::path part = *folder / (std::string(name) + ".part." + std::to_string(getpid()));
-    File file(open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    Descriptor file(open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
     if (file.get() < 0) return false;
     for (std::size_t done = 0; done < text.size();) {
         const ssize_t n = write(file.get(), text.data() + done, text.size() - done);

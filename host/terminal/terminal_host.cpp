@@ -28,6 +28,7 @@
 #include "console/key_queue.h"
 #include "console/text_screen.h"
 #include "host/common/cp437.h"
+#include "host/common/descriptor.h"
 #include "host/common/ending_signals.h"
 #include "host/common/local_time.h"
 #include "host/common/signal_pipe.h"
@@ -85,20 +86,6 @@ std::vector<int> handled_signals() {
     signals.insert(signals.end(), {SIGWINCH, SIGTSTP, SIGCONT});
     return signals;
 }
-
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
 
 struct ScreenDeleter {
     void operator()(SCREEN* screen) const { delscreen(screen); }

@@ -72,8 +72,14 @@ std::span<const TickSideKind> tick_side_kinds() {
 
 TickSides::TickSides(sound::ToneGenerator& generator, Host& host, std::string_view preferred,
                      const Mute* mute)
-    : generator_(generator), host_(host), mute_(mute) {
-    if (use(preferred)) return;
+    : generator_(generator), host_(host), preferred_(preferred), mute_(mute) {
+    choose_again();
+}
+
+void TickSides::choose_again() {
+    side_.reset();
+    running_ = nullptr;
+    if (use(preferred_)) return;
     for (const TickSideKind& kind : kinds)
         if (use(kind.name)) return;
     throw std::runtime_error("no tick side runs with this host");

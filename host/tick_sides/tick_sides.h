@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "host/interface/host.h"
@@ -40,12 +41,16 @@ class TickSides : public TickSide {
     // Game thread: from now on the kind named `name` runs. False, changing nothing, where this
     // build has no such kind or it does not run with the host.
     bool use(std::string_view name);
+    // Game thread: chooses again as at the start, for a host whose waits have begun or ceased to
+    // keep a time of their own; the kind chosen is made anew even where it ran before.
+    void choose_again();
     // The name of the kind that runs.
     std::string_view running() const { return running_->name; }
 
   private:
     sound::ToneGenerator& generator_;
     Host& host_;
+    std::string preferred_;
     const Mute* mute_;
     const TickSideKind* running_ = nullptr;
     std::unique_ptr<TickSide> side_;

@@ -32,6 +32,26 @@ EM_JS(void, vorn_page_audio_send, (double anchor, int epoch, const double* chang
 EM_JS(double, vorn_page_audio_reported, (int epoch), {
     return Module.vornPage.audio.reported(epoch);
 });
+EM_ASYNC_JS(int, vorn_page_keeps_game, (), { return (await Module.vornPage.kept.keeps()) ? 1 : 0; });
+EM_JS(int, vorn_page_kept_length, (), {
+    const text = Module.vornPage.kept.record();
+    return text === null ? -1 : lengthBytesUTF8(text);
+});
+EM_JS(void, vorn_page_kept_copy, (char* to, int size), {
+    stringToUTF8(Module.vornPage.kept.record() || "", to, size);
+});
+EM_JS(double, vorn_page_kept_written, (), { return Module.vornPage.kept.written(); });
+EM_JS(void, vorn_page_keep_begin, (const char* first, int length, int keep_old), {
+    Module.vornPage.kept.begin(UTF8ToString(first, length), !!keep_old);
+});
+EM_JS(int, vorn_page_keep_line, (const char* line, int length), {
+    return Module.vornPage.kept.write(UTF8ToString(line, length)) ? 1 : 0;
+});
+EM_JS(void, vorn_page_keep_set_aside, (), { Module.vornPage.kept.setAside(); });
+EM_JS(void, vorn_page_keep_finished, (), { Module.vornPage.kept.finished(); });
+EM_ASYNC_JS(int, vorn_page_offer_to_continue, (const char* question, int length), {
+    return (await Module.vornPage.kept.offer(UTF8ToString(question, length))) ? 1 : 0;
+});
 // clang-format on
 
 namespace vorn::host::page {
@@ -101,6 +121,44 @@ void audio_send(double anchor, int epoch, std::span<const double> changes) {
 
 double audio_reported(int epoch) {
     return vorn_page_audio_reported(epoch);
+}
+
+bool keeps_game() {
+    return vorn_page_keeps_game() != 0;
+}
+
+std::optional<std::string> kept_record() {
+    const int length = vorn_page_kept_length();
+    if (length < 0) return std::nullopt;
+    // Room for the terminating NUL that the copy writes.
+    std::string record(static_cast<std::size_t>(length) + 1, '\0');
+    vorn_page_kept_copy(record.data(), length + 1);
+    record.resize(static_cast<std::size_t>(length));
+    return record;
+}
+
+double kept_written() {
+    return vorn_page_kept_written();
+}
+
+void keep_begin(std::string_view first, bool keep_old) {
+    vorn_page_keep_begin(first.data(), static_cast<int>(first.size()), keep_old ? 1 : 0);
+}
+
+bool keep_line(std::string_view line) {
+    return vorn_page_keep_line(line.data(), static_cast<int>(line.size())) != 0;
+}
+
+void keep_set_aside() {
+    vorn_page_keep_set_aside();
+}
+
+void keep_finished() {
+    vorn_page_keep_finished();
+}
+
+bool offer_to_continue(std::string_view question) {
+    return vorn_page_offer_to_continue(question.data(), static_cast<int>(question.size())) != 0;
 }
 
 }  // namespace vorn::host::page

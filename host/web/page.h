@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "console/key_queue.h"
@@ -65,5 +68,24 @@ void audio_send(double anchor, int epoch, std::span<const double> changes);
 // The worklet's last report: how many ticks it has started, in the numbering of `epoch`; -1
 // when it has sent none in that epoch.
 double audio_reported(int epoch);
+
+// The game kept in the page's storage as it is played (page/keeping.js). Only one page of the
+// site keeps its game at a time.
+// Waits until the page knows whether it keeps its game; false when another page does.
+bool keeps_game();
+// The record an earlier visit left, and when it was last written in seconds since the epoch.
+std::optional<std::string> kept_record();
+double kept_written();
+// Begins a new record with `first`, keeping the one left as the one before when `keep_old`.
+void keep_begin(std::string_view first, bool keep_old);
+// Writes on the record; false when the storage refused it.
+bool keep_line(std::string_view line);
+// The record left does not fit the game: it is set aside.
+void keep_set_aside();
+// The game came to its end: nothing is left to continue.
+void keep_finished();
+// Shows `question` in the page's panel with Continue and New game (Enter for Continue) and
+// returns true for Continue once the player has chosen.
+bool offer_to_continue(std::string_view question);
 
 }  // namespace vorn::host::page

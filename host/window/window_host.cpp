@@ -18,6 +18,7 @@
 #include "host/frame/placement.h"
 #include "host/frame/shown_frame.h"
 #include "host/window/event_relay.h"
+#include "host/window/shown_picture.h"
 #include "host/window/window_keys.h"
 #include "host/window/window_size.h"
 #include "pictures/graphics_screen.h"
@@ -463,8 +464,8 @@ void WindowHost::leave_final_screen(const Display& display) {
     state_->wait(display, ignored, std::nullopt, [this] { return state_->dismissed; });
 }
 
-Frame WindowHost::shown_picture() {
-    State& state = *state_;
+Frame shown_picture(WindowHost& window) {
+    WindowHost::State& state = *window.state_;
     if (!state.enlarged || SDL_SetRenderTarget(state.renderer.get(), state.enlarged.get()) != 0)
         return state.shown.frame();
     Frame read{state.enlarged_width, state.enlarged_height,

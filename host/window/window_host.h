@@ -33,11 +33,10 @@ class WindowHost : public Host {
     double seconds_since_midnight() override;
     void leave_final_screen(const Display& display) override;
 
-    // The picture the window shows as enlarged by its whole-number first scaling step, before
-    // the smooth one; the frame itself where the renderer enlarges in one step.
-    Frame shown_picture();
-
   private:
+    // Reads the renderer's own picture, which only the window holds.
+    friend Frame shown_picture(WindowHost& window);
+
     struct State;
     std::unique_ptr<State> state_;
 };

@@ -35,16 +35,16 @@ std::size_t lines_of(const std::string& text) {
 }
 
 TEST_F(TerminalGame, AudioLibraryMessagesStayOutOfSight) {
-    const std::string plain = errors_of_a_run(dir_, "");
+    const std::string plain = errors_of_a_run(dir_.path(), "");
     // Where this machine has a sound device, nothing is said at all.
     ASSERT_LE(lines_of(plain), 1u) << plain;
     if (lines_of(plain) == 1) {
         EXPECT_EQ(plain.rfind("vorn: playing without sound: ", 0), 0u) << plain;
         // The same run asking for the library's messages shows them before that line.
-        const std::string shown = errors_of_a_run(dir_, "VORN_AUDIO_MESSAGES=1");
+        const std::string shown = errors_of_a_run(dir_.path(), "VORN_AUDIO_MESSAGES=1");
         EXPECT_GT(lines_of(shown), 1u) << shown;
     }
-    EXPECT_EQ(errors_of_a_run(dir_, "SDL_AUDIODRIVER=dummy"), "");
+    EXPECT_EQ(errors_of_a_run(dir_.path(), "SDL_AUDIODRIVER=dummy"), "");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/e2e/temp_dir.h"
 #include "tests/e2e/tmux_session.h"
 #include "tests/sample_analysis.h"
 
@@ -66,18 +67,6 @@ std::vector<float> read_samples(const std::filesystem::path& path) {
     return samples;
 }
 
-// A fresh directory for one run's files, removed afterwards.
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vorn-e2e-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path = pattern;
-    }
-    ~TempDir() {
-        if (!path.empty()) std::filesystem::remove_all(path);
-    }
-};
-
 // From the start of the program through the castle gate's first question, until the second
 // one shows while the warble plays.
 void walk_into_the_warble(const e2e::TmuxSession& game) {
@@ -111,10 +100,9 @@ Span sound_span(const std::vector<float>& samples) {
 
 TEST(TerminalEndToEnd, CastleGateWarbleSoundsAtItsPitchesAndLengths) {
     if (!e2e::have_tmux()) GTEST_SKIP() << "tmux is missing";
-    const TempDir dir;
-    ASSERT_FALSE(dir.path.empty());
+    const e2e::TempDir dir;
     {
-        const CastleRun run(dir.path);
+        const CastleRun run(dir.path());
         const e2e::TmuxSession& game = run.tmux();
         walk_into_the_warble(game);
         if (HasFatalFailure()) return;
@@ -126,7 +114,7 @@ TEST(TerminalEndToEnd, CastleGateWarbleSoundsAtItsPitchesAndLengths) {
         game.type_line("y");
         EXPECT_EQ(run.wait_for_exit(), 0);
     }
-    const std::vector<float> samples = read_samples(dir.path / "audio.raw");
+    const std::vector<float> samples = read_samples(dir.path() / "audio.raw");
     const auto [first, last_loud] = sound_span(samples);
     const double length = 1334 * samples_per_tick;
     ASSERT_GT(samples.size(), first + static_cast<std::size_t>(length)) << "no warble recorded";
@@ -147,10 +135,9 @@ TEST(TerminalEndToEnd, CastleGateWarbleSoundsAtItsPitchesAndLengths) {
 // meanwhile, and the game never sees the key.
 TEST(TerminalEndToEnd, TheMuteKeySilencesTheWarbleAndNeverReachesTheGame) {
     if (!e2e::have_tmux()) GTEST_SKIP() << "tmux is missing";
-    const TempDir dir;
-    ASSERT_FALSE(dir.path.empty());
+    const e2e::TempDir dir;
     {
-        const CastleRun run(dir.path, "--record " + (dir.path / "game.keys").string());
+        const CastleRun run(dir.path(), "--record " + (dir.path() / "game.keys").string());
         const e2e::TmuxSession& game = run.tmux();
         ASSERT_TRUE(game.wait_for_text("Would You Like Color?")) << game.screen();
         game.send("F2");
@@ -167,13 +154,13 @@ TEST(TerminalEndToEnd, TheMuteKeySilencesTheWarbleAndNeverReachesTheGame) {
     }
     // Silence through the warble's first tones, until the key; from there the rest of the
     // warble: less than the whole of it.
-    const std::vector<float> samples = read_samples(dir.path / "audio.raw");
+    const std::vector<float> samples = read_samples(dir.path() / "audio.raw");
     const auto [first, last_loud] = sound_span(samples);
     const double length = 1334 * samples_per_tick;
     ASSERT_GT(last_loud, first) << "the warble was not heard again";
     EXPECT_LT(static_cast<double>(last_loud - first), 0.95 * length) << "nothing was muted";
     EXPECT_GT(static_cast<double>(last_loud - first), 0.1 * length);
-    std::ifstream recording(dir.path / "game.keys");
+    std::ifstream recording(dir.path() / "game.keys");
     std::stringstream keys;
     keys << recording.rdbuf();
     EXPECT_NE(keys.str().find("eess"), std::string::npos) << keys.str();
@@ -182,17 +169,16 @@ TEST(TerminalEndToEnd, TheMuteKeySilencesTheWarbleAndNeverReachesTheGame) {
 
 TEST(TerminalEndToEnd, InterruptEndsAtOnceWithoutWaitingForSound) {
     if (!e2e::have_tmux()) GTEST_SKIP() << "tmux is missing";
-    const TempDir dir;
-    ASSERT_FALSE(dir.path.empty());
+    const e2e::TempDir dir;
     {
-        const CastleRun run(dir.path);
+        const CastleRun run(dir.path());
         walk_into_the_warble(run.tmux());
         if (HasFatalFailure()) return;
         run.tmux().send("C-c");
         EXPECT_EQ(run.wait_for_exit(), 128 + 2);
     }
     // The warble stops short: about 13 of its 46 tones had sounded.
-    const std::vector<float> samples = read_samples(dir.path / "audio.raw");
+    const std::vector<float> samples = read_samples(dir.path() / "audio.raw");
     const auto [first, last_loud] = sound_span(samples);
     EXPECT_GT(last_loud, first);
     EXPECT_LT(static_cast<double>(last_loud - first), 1334 * samples_per_tick * 0.8);

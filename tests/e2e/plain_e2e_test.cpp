@@ -9,7 +9,9 @@
 #include <sstream>
 #include <thread>
 
+#include "app/transcript/transcript.h"
 #include "child_process.h"
+#include "temp_dir.h"
 #include "tests/only_text.h"
 
 namespace vorn::e2e {
@@ -36,6 +38,12 @@ std::string without_carriage_returns(std::string text) {
 
 using testing_support::only_text;
 
+// What a stream that differs from its stored plain file says beside the difference.
+std::string unlike(const fs::path& plain) {
+    return "the stream differs from " + plain.string() +
+           "; if the change is intended, bless it with " + std::string(app::bless_command);
+}
+
 const std::vector<std::string> utf8 = {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
 
 // The answers of the shortest game, straight to the hut, one line each.
@@ -50,7 +58,8 @@ TEST(PlainThroughPipes, AWholeGameToTheHutWritesTheStoredStream) {
     const Finished run = run_with_pipes({vorn, "--mute"}, answers, utf8);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "vorn: standard input is not a terminal: playing in plain mode\n");
-    EXPECT_EQ(run.out, read_text(transcripts / "to_the_hut.plain"));
+    EXPECT_EQ(run.out, read_text(transcripts / "to_the_hut.plain"))
+        << unlike(transcripts / "to_the_hut.plain");
     EXPECT_TRUE(only_text(run.out));
 }
 
@@ -78,7 +87,7 @@ TEST(PlainThroughPipes, EachTranscriptReplaysThroughTheCommandLine) {
             {vorn, "--replay", entry.path().string(), "--plain", "--fast"}, "", utf8);
         // A recording that stops before the farewell hands over to the input, which has ended.
         EXPECT_TRUE(run.status == 0 || run.status == 3) << entry.path() << ": " << run.status;
-        EXPECT_EQ(run.out, read_text(plain)) << entry.path();
+        EXPECT_EQ(run.out, read_text(plain)) << unlike(plain);
         EXPECT_TRUE(only_text(run.out));
     }
 }
@@ -103,8 +112,7 @@ TEST(PlainThroughPipes, ALatin1LocaleReadsAndWritesItsOwnCharacters) {
 }
 
 TEST(PlainThroughPipes, ARecordingThatDoesNotFitStopsWithItsPlace) {
-    char pattern[] = "/tmp/vorn-plain-XXXXXX";
-    const fs::path dir = mkdtemp(pattern);
+    const TempDir dir("vorn-plain");
     const fs::path bad = dir / "bad.keys";
     std::ofstream(bad) << "clock 100\nkey 0 N\\r\nclock 5\n";
     const Finished parts =
@@ -123,7 +131,6 @@ TEST(PlainThroughPipes, ARecordingThatDoesNotFitStopsWithItsPlace) {
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.err, "vorn: cannot read " + (dir / "none.keys").string() +
                                ": No such file or directory\n");
-    fs::remove_all(dir);
 }
 
 // Output that cannot be written is a failure of the run, said in one line, never a success.
@@ -193,7 +200,8 @@ TEST(PlainInATerminal, TermDumbChoosesPlainModeAndAWholeGameWritesTheStoredStrea
     EXPECT_EQ(game.wait_exit(), 0);
     ASSERT_EQ(game.output().rfind(chosen, 0), 0u);
     const std::string stream = without_carriage_returns(game.output().substr(chosen.size()));
-    EXPECT_EQ(stream, read_text(transcripts / "to_the_hut.plain"));
+    EXPECT_EQ(stream, read_text(transcripts / "to_the_hut.plain"))
+        << unlike(transcripts / "to_the_hut.plain");
     EXPECT_TRUE(only_text(stream));
 }
 

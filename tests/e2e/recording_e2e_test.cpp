@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "child_process.h"
+#include "temp_dir.h"
 #include "tmux_session.h"
 
 namespace vorn::e2e {
@@ -43,8 +44,7 @@ std::string position(int x, int y) {
 
 TEST(RecordingInATerminal, ReplaysInPlainModeToTheSameScreens) {
     if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
-    char pattern[] = "/tmp/vorn-record-XXXXXX";
-    const fs::path dir = mkdtemp(pattern);
+    const TempDir dir("vorn-record");
     const fs::path recording = dir / "game.keys";
     TmuxSession tmux("env LANG=C.UTF-8 TERM=tmux-256color " + std::string(VORN_BINARY) +
                          " --mute --record " + recording.string() + "; echo $? > " +
@@ -77,12 +77,12 @@ TEST(RecordingInATerminal, ReplaysInPlainModeToTheSameScreens) {
         else
             tmux.type_line(answer);
     }
-    for (int i = 0; i < 500 && !fs::exists(dir / "status"); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::ifstream status_file(dir / "status");
+    // The shell makes the file before it writes the status into it.
     int status = -1;
-    status_file >> status;
+    tmux.wait_for([&](const std::string&) {
+        std::ifstream status_file(dir / "status");
+        return static_cast<bool>(status_file >> status);
+    });
     EXPECT_EQ(status, 0);
 
     const Finished replay = run_with_pipes(
@@ -116,7 +116,6 @@ TEST(RecordingInATerminal, ReplaysInPlainModeToTheSameScreens) {
                                                                  << replay.out;
         ++at;
     }
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -185,7 +185,7 @@ TEST_F(TerminalGame, ACrashStillGivesTheTerminalBack) {
 // Ctrl-C in a script stops the script: bash leaves a loop when a game in it dies by SIGINT, where
 // it would start the next game after one that only exits with status 130.
 TEST_F(TerminalGame, CtrlCInAShellLoopEndsTheLoop) {
-    const std::string script = "cd " + dir_.string() + "; for i in 1 2; do LANG=C.UTF-8 " +
+    const std::string script = "cd " + dir_.path().string() + "; for i in 1 2; do LANG=C.UTF-8 " +
                                "TERM=tmux-256color SDL_AUDIODRIVER=dummy " + VORN_BINARY +
                                "; done; echo VORN-E2E-LOOP-\"DONE\"; exec sleep 600";
     open_session("bash -c " + TmuxSession::quote(script), 80, 25);
@@ -240,7 +240,7 @@ TEST_F(TerminalGame, SuspendAndResumeRedrawsTheGame) {
     // left the full screen and is stopped.
     ASSERT_TRUE(tmux().wait_for([this](const std::string& s) {
         return s.find("Desert") == std::string::npos && tmux().format("alternate_on") == "0" &&
-               shell("ps -o stat= -C vorn").find('T') != std::string::npos;
+               game_states().find('T') != std::string::npos;
     })) << tmux().screen();
     tmux().type_line("fg");
     ASSERT_TRUE(tmux().wait_for_text("Your In A Desert.")) << tmux().screen();
@@ -275,12 +275,13 @@ TEST_F(TerminalGame, SmallTerminalAsksToEnlargeAndGoesOnWhenItFits) {
 // on when the game is seen again, keys typed meanwhile are dropped (the player cannot see what
 // they would do), and Ctrl-C still ends the game.
 TEST_F(TerminalGame, WhileTheRequestShowsTheGameIsHeld) {
+    // The keys must reach the game while it is held, so the size comes back only once it has
+    // read them.
     const auto shrink_and_type = [this](const std::string& keys) {
         tmux().resize(80, 23);
         ASSERT_TRUE(tmux().wait_for_text("this one is 80 x 23")) << tmux().screen();
-        tmux().send(keys, true);
-        tmux().send("Enter");
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        type_and_wait_until_read(keys + "\r");
+        if (HasFatalFailure()) return;
         tmux().resize(80, 25);
     };
     start(80, 23);
@@ -288,9 +289,8 @@ TEST_F(TerminalGame, WhileTheRequestShowsTheGameIsHeld) {
     // Longer than the whole title, had it not been held.
     std::this_thread::sleep_for(std::chrono::milliseconds(3500));
     tmux().resize(80, 25);
-    // The title's first picture shows for 1.5 s; it starts only now.
-    ASSERT_TRUE(tmux().wait_for_text("T a r n v o l d e", std::chrono::milliseconds(1000)))
-        << tmux().screen();
+    // The title starts only now: had it gone on while held, its words would be long gone.
+    ASSERT_TRUE(tmux().wait_for_text("T a r n v o l d e")) << tmux().screen();
     ASSERT_TRUE(tmux().wait_for_text("Would You Like Color??")) << tmux().screen();
 
     shrink_and_type("N");
@@ -370,9 +370,10 @@ TEST(TerminalScreen, TheScrollRegionSpansTheTerminal) {
 }
 
 TEST(TerminalRefusal, NoTerminalOrNoTermIsOneLineAndNonZero) {
-    const std::string binary = VORN_BINARY;
+    const std::string game = "SDL_AUDIODRIVER=dummy " + std::string(VORN_BINARY);
     for (const std::string& command :
-         {binary + " </dev/null 2>&1", "env -u TERM script -qec " + binary + " /dev/null 2>&1"}) {
+         {game + " </dev/null 2>&1",
+          "env -u TERM script -qec " + TmuxSession::quote(game) + " /dev/null 2>&1"}) {
         SCOPED_TRACE(command);
         const std::string out = shell(command + "; echo \"status=$?\"");
         EXPECT_NE(out.find("vorn: "), std::string::npos) << out;

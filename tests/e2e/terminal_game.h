@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <thread>
 #include <utility>
 
+#include "temp_dir.h"
 #include "tmux_session.h"
 
 namespace vorn::e2e {
@@ -31,13 +33,8 @@ class TerminalGame : public testing::Test {
   protected:
     void SetUp() override {
         if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
-        char pattern[] = "/tmp/vorn-e2e-XXXXXX";
-        dir_ = mkdtemp(pattern);
     }
-    void TearDown() override {
-        session_.reset();
-        if (!dir_.empty()) fs::remove_all(dir_);
-    }
+    void TearDown() override { session_.reset(); }
 
     // `setup` is run by a shell just before it becomes the game (a limit, a closed descriptor).
     void start(int width = 80, int height = 25, const std::string& setup = "") {
@@ -47,7 +44,7 @@ class TerminalGame : public testing::Test {
     }
     // The game started from an interactive shell with job control, as a player starts it.
     void start_from_shell() {
-        open_session("bash --norc --noprofile -i", 80, 25);
+        open_session("env HISTFILE= bash --norc --noprofile -i", 80, 25);
         // In a subshell, so that a stop suspends the whole job and not only the game.
         tmux().type_line("(" + game_command() + ")");
     }
@@ -57,27 +54,33 @@ class TerminalGame : public testing::Test {
     // shell's $? does not tell apart; no core is dumped for the signals that would dump one.
     std::string game_command(const std::string& setup = "") const {
         const std::string game =
-            setup.empty()
-                ? std::string(VORN_BINARY)
-                : "sh -c " + TmuxSession::quote(setup + "; exec \"$0\"") + " " + VORN_BINARY;
+            (setup.empty() ? std::string(VORN_BINARY)
+                           : "sh -c " + TmuxSession::quote(setup + "; exec \"$0\" \"$@\"") + " " +
+                                 VORN_BINARY) +
+            options_;
         // The markers are quoted so that a shell's echo of this command line does not show them.
-        return "cd " + dir_.string() + " && ulimit -c 0 && stty -g > before && " +
-               "echo VORN-E2E-\"BEFORE\" && " +
-               "LANG=C.UTF-8 TERM=tmux-256color SDL_AUDIODRIVER=dummy perl -e " +
+        return "cd " + dir_.path().string() + " && ulimit -c 0 && stty -g > before && " +
+               "echo VORN-E2E-\"BEFORE\" && " + "HOME=" + home().string() +
+               " XDG_STATE_HOME=" + (home() / "state").string() +
+               " LANG=C.UTF-8 TERM=tmux-256color SDL_AUDIODRIVER=dummy perl -e " +
                TmuxSession::quote(
                    "system @ARGV; open my $f, '>', 'status'; "
                    "printf $f 'EXIT=%d SIGNAL=%d', $? >> 8, $? & 127") +
                " " + game + "; stty -g > after; echo VORN-E2E-\"AFTER\"";
     }
-    // A fresh pane running `command`, with nothing left of an earlier game.
+    // A fresh pane running `command`, with nothing left of an earlier game: no game kept by it
+    // either, unless `keep_games_`.
     void open_session(const std::string& command, int width, int height) {
         session_.reset();
         for (const char* name : {"before", "after", "status"})
             fs::remove(dir_ / name);
+        if (!keep_games_) fs::remove_all(home());
         ended_.reset();
         session_.emplace(command, width, height);
     }
     const TmuxSession& tmux() const { return *session_; }
+    // The game's home, where it keeps a game in state/vorn/.
+    fs::path home() const { return dir_ / "home"; }
     // Sends `signal_name` to this test's game alone (other tests may run games beside it): the
     // game runs in the session of the pane's shell.
     void signal_game(const std::string& signal_name) const {
@@ -112,6 +115,34 @@ class TerminalGame : public testing::Test {
     void expect_nothing_running() const {
         EXPECT_EQ(shell("pgrep -x -s " + tmux().pid() + " vorn"), "");
     }
+    // The process states ("S", "T", …) of this test's games, one a line.
+    std::string game_states() const {
+        return shell("pids=$(pgrep -d, -x -s " + tmux().pid() + " vorn) && ps -o stat= -p $pids");
+    }
+    // How many bytes the game's main thread has read so far; at a wait it reads only what is
+    // typed. 0 while no game runs.
+    std::uint64_t game_bytes_read() const {
+        const std::string pid = shell("pgrep -x -s " + tmux().pid() + " vorn");
+        if (pid.empty()) return 0;
+        const std::string id = pid.substr(0, pid.find('\n'));
+        std::istringstream io(read_file("/proc/" + id + "/task/" + id + "/io"));
+        for (std::string name; io >> name;) {
+            std::uint64_t count = 0;
+            io >> count;
+            if (name == "rchar:") return count;
+        }
+        return 0;
+    }
+    // Types `keys` literally and waits until the game has read them, which a test needs when
+    // what it checks is that the game did nothing with them.
+    void type_and_wait_until_read(const std::string& keys) const {
+        const std::uint64_t before = game_bytes_read();
+        tmux().send(keys, true);
+        ASSERT_TRUE(tmux().wait_for([&](const std::string&) {
+            return game_bytes_read() >= before + keys.size();
+        })) << "the game never read "
+            << keys;
+    }
     void answer(const std::string& wait_for, const std::string& line) const {
         ASSERT_TRUE(tmux().wait_for_text(wait_for)) << tmux().screen();
         tmux().type_line(line);
@@ -131,8 +162,11 @@ class TerminalGame : public testing::Test {
         ASSERT_TRUE(tmux().wait_for_text("(Q)uit.")) << tmux().screen();
     }
 
-    fs::path dir_;
+    TempDir dir_;
     std::optional<TmuxSession> session_;
+    bool keep_games_ = false;
+    // Given to the game after its name, each after a blank.
+    std::string options_;
 
   private:
     // The exit status and the signal the game died by, or -1 and 0 when it never ended. Known

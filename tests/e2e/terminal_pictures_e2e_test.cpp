@@ -7,6 +7,7 @@
 #include <array>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -400,27 +401,10 @@ struct HalfBlockCase {
 
 class HalfBlocksInTmux : public testing::TestWithParam<HalfBlockCase> {};
 
-// The title's first picture at 80 x 25 as the terminal shows it, cell by cell: a half shows
-// the colour of the strongest pixel of its 4 x 4 square, or without colours is lit where that
-// is not the background; where the locale has no half blocks a cell is lit where either half
-// is. The words show as characters.
-TEST_P(HalfBlocksInTmux, TheFirstPictureCellByCell) {
-    if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
-    const HalfBlockCase& c = GetParam();
-    const TmuxSession session(
-        "env " + c.settings + " SDL_AUDIODRIVER=dummy " + VORN_BINARY + "; exec sleep 600", 80, 25);
-    ASSERT_TRUE(session.wait_for_text("T a r n v o l d e")) << session.screen();
-    // Let the whole frame arrive.
-    std::this_thread::sleep_for(200ms);
-    const auto rows = pane_cells(session.tmux("capture-pane -p -e -N -t game"), 80);
-    // The cursor is hidden where the terminal can hide it, else waits in the grid's last cell.
-    if (c.cursor_hides) {
-        EXPECT_EQ(session.format("cursor_flag"), "0");
-    } else {
-        EXPECT_EQ(session.format("cursor_x") + "," + session.format("cursor_y"), "79,24");
-    }
-    ASSERT_GE(rows.size(), 25U);
-
+// Where the pane's cells differ from the title's first picture as `c` shows it, one line for
+// each wrong cell; empty when they all match.
+std::vector<std::string> differences(const std::vector<std::vector<PaneCell>>& rows,
+                                     const HalfBlockCase& c) {
     // The terminal's colours by PC colour, as the game maps them (red-green-blue order).
     constexpr std::array<int, 8> by_name = {0, 4, 2, 6, 1, 5, 3, 7};
     const auto pc_of = [&](int terminal, bool bold) {
@@ -437,41 +421,77 @@ TEST_P(HalfBlocksInTmux, TheFirstPictureCellByCell) {
                 strongest = std::max(strongest, picture.pixel(x, y));
         return picture.shown_color(strongest);
     };
+    std::vector<std::string> wrong;
+    if (rows.size() < 25) return {"only " + std::to_string(rows.size()) + " rows"};
     for (int row = 0; row < 25; ++row) {
-        ASSERT_EQ(rows[static_cast<std::size_t>(row)].size(), 80U) << "row " << row;
+        if (rows[static_cast<std::size_t>(row)].size() != 80)
+            return {"row " + std::to_string(row) + " has " +
+                    std::to_string(rows[static_cast<std::size_t>(row)].size()) + " cells"};
         for (int column = 0; column < 80; ++column) {
             const PaneCell& cell =
                 rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
-            const auto trace = testing::Message() << "cell " << row << ", " << column;
-            if (const auto printed = picture.printed(row + 1, column / 2 + 1)) {
-                EXPECT_EQ(cell.glyph, column % 2 == 0 ? char32_t{printed->character} : U' ')
-                    << trace;
-                continue;
-            }
             const int top = square(column * 4, row * 8);
             const int bottom = square(column * 4, row * 8 + 4);
-            if (cell.erased) {
+            bool right = true;
+            if (const auto printed = picture.printed(row + 1, column / 2 + 1)) {
+                right = cell.glyph == (column % 2 == 0 ? char32_t{printed->character} : U' ');
+            } else if (cell.erased) {
                 // Only plain background is erased rather than written.
-                EXPECT_EQ(top, paper) << trace;
-                EXPECT_EQ(bottom, paper) << trace;
-                continue;
-            }
-            ASSERT_TRUE(cell.glyph == U' ' || cell.glyph == U'\u2580') << trace;
-            const bool upper = (cell.glyph == U'\u2580') != cell.reverse;
-            const bool lower = cell.reverse;
-            if (c.colors) {
-                const int foreground = pc_of(cell.foreground, cell.bold);
-                const int background = pc_of(cell.background, false);
-                EXPECT_EQ(upper ? foreground : background, top) << trace;
-                EXPECT_EQ(lower ? foreground : background, c.half_blocks ? bottom : top) << trace;
-            } else if (c.half_blocks) {
-                EXPECT_EQ(upper, top != paper) << trace;
-                EXPECT_EQ(lower, bottom != paper) << trace;
+                right = top == paper && bottom == paper;
+            } else if (cell.glyph != U' ' && cell.glyph != U'\u2580') {
+                right = false;
             } else {
-                EXPECT_EQ(upper, lower) << trace;
-                EXPECT_EQ(upper, top != paper || bottom != paper) << trace;
+                const bool upper = (cell.glyph == U'\u2580') != cell.reverse;
+                const bool lower = cell.reverse;
+                if (c.colors) {
+                    const int foreground = pc_of(cell.foreground, cell.bold);
+                    const int background = pc_of(cell.background, false);
+                    right = (upper ? foreground : background) == top &&
+                            (lower ? foreground : background) == (c.half_blocks ? bottom : top);
+                } else if (c.half_blocks) {
+                    right = upper == (top != paper) && lower == (bottom != paper);
+                } else {
+                    right = upper == lower && upper == (top != paper || bottom != paper);
+                }
+            }
+            if (!right) {
+                std::ostringstream line;
+                line << "cell " << row << ", " << column << ": U+" << std::hex
+                     << static_cast<std::uint32_t>(cell.glyph) << std::dec << " fg "
+                     << cell.foreground << " bg " << cell.background << (cell.bold ? " bold" : "")
+                     << (cell.reverse ? " reverse" : "") << (cell.erased ? " erased" : "")
+                     << "; the picture's halves " << top << " and " << bottom;
+                wrong.push_back(line.str());
             }
         }
+    }
+    return wrong;
+}
+
+// The title's first picture at 80 x 25 as the terminal shows it, cell by cell: a half shows
+// the colour of the strongest pixel of its 4 x 4 square, or without colours is lit where that
+// is not the background; where the locale has no half blocks a cell is lit where either half
+// is. The words show as characters.
+TEST_P(HalfBlocksInTmux, TheFirstPictureCellByCell) {
+    if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+    const HalfBlockCase& c = GetParam();
+    const TmuxSession session(
+        "env " + c.settings + " SDL_AUDIODRIVER=dummy " + VORN_BINARY + "; exec sleep 600", 80, 25);
+    ASSERT_TRUE(session.wait_for_text("T a r n v o l d e")) << session.screen();
+    // The words can show before the whole frame has reached the pane, so the pane is read until
+    // it shows the picture or the picture has had its time.
+    std::vector<std::string> wrong;
+    for (const auto end = std::chrono::steady_clock::now() + 1500ms;;) {
+        wrong = differences(pane_cells(session.tmux("capture-pane -p -e -N -t game"), 80), c);
+        if (wrong.empty() || std::chrono::steady_clock::now() > end) break;
+        std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_EQ(wrong.size(), 0U) << "first of them: " << (wrong.empty() ? "" : wrong.front());
+    // The cursor is hidden where the terminal can hide it, else waits in the grid's last cell.
+    if (c.cursor_hides) {
+        EXPECT_EQ(session.format("cursor_flag"), "0");
+    } else {
+        EXPECT_EQ(session.format("cursor_x") + "," + session.format("cursor_y"), "79,24");
     }
 }
 

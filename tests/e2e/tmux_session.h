@@ -4,9 +4,12 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace vorn::e2e {
@@ -28,17 +31,23 @@ inline bool have_tmux() {
 }
 
 // One tmux server of its own, holding one pane of a fixed size that runs `command`. The pane
-// stays after its command ends so its last screen and exit status can be read.
+// stays after its command ends so its last screen and exit status can be read. The server ends
+// with the session, and with the test's process however that ends (killed at its time limit,
+// say): a guard process ends it once the pipe from the test closes.
 class TmuxSession {
   public:
     TmuxSession(const std::string& command, int width, int height)
         : socket_("vorn-e2e-" + std::to_string(getpid()) + "-" + std::to_string(next_id()++)) {
+        start_guard();
         tmux("-f /dev/null new-session -d -s game -x " + std::to_string(width) + " -y " +
              std::to_string(height) + " " + quote(command));
         tmux("set-option -t game remain-on-exit on");
         tmux("set-option -t game status off");
     }
-    ~TmuxSession() { tmux("kill-server"); }
+    ~TmuxSession() {
+        close(guard_pipe_);
+        waitpid(guard_, nullptr, 0);
+    }
     TmuxSession(const TmuxSession&) = delete;
     TmuxSession& operator=(const TmuxSession&) = delete;
 
@@ -100,11 +109,36 @@ class TmuxSession {
     }
 
   private:
+    // The guard waits for the end of a pipe that only this process holds open, then ends the
+    // server. It holds no other descriptor, so that nothing waits on it for theirs.
+    void start_guard() {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+        const char* argv[] = {"tmux", "-L", socket_.c_str(), "kill-server", nullptr};
+        guard_ = fork();
+        if (guard_ < 0) throw std::runtime_error("fork");
+        if (guard_ == 0) {
+            const int null = open("/dev/null", O_RDWR);
+            for (int fd : {0, 1, 2})
+                dup2(null, fd);
+            dup2(fds[0], 3);
+            close_range(4, ~0U, 0);
+            char byte;
+            while (read(3, &byte, 1) > 0) {
+            }
+            execvp("tmux", const_cast<char* const*>(argv));
+            _exit(127);
+        }
+        close(fds[0]);
+        guard_pipe_ = fds[1];
+    }
     static int& next_id() {
         static int id = 0;
         return id;
     }
     std::string socket_;
+    pid_t guard_ = -1;
+    int guard_pipe_ = -1;
 };
 
 }  // namespace vorn::e2e

@@ -4,7 +4,9 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +20,9 @@
 #include <thread>
 
 #include "../window_support.h"
+#include "app/keeping/continue_question.h"
+#include "temp_dir.h"
+#include "tmux_session.h"
 
 extern char** environ;
 
@@ -33,21 +38,19 @@ using window_testing::shrink;
 
 const std::string to_the_map = "N{Return}|N{Return}|n{Return}";
 
-// One run of the window program in a directory of its own.
+// One run of the window program in a directory of its own, which is its home.
 class WindowRun {
   public:
     // `extra` adds to the environment, or removes a variable given an empty value.
     explicit WindowRun(const std::string& script,
                        const std::map<std::string, std::string>& extra = {}) {
-        char pattern[] = "/tmp/vorn-window-e2e-XXXXXX";
-        dir_ = mkdtemp(pattern);
         std::map<std::string, std::string> variables = {
             {"SDL_VIDEODRIVER", "offscreen"},
             {"SDL_AUDIODRIVER", "disk"},
             {"SDL_DISKAUDIOFILE", (dir_ / "audio.raw").string()},
             {"VORN_WINDOW_SCRIPT", script},
             {"VORN_WINDOW_SNAPSHOT", snapshot_path()},
-            {"HOME", dir_.string()},
+            {"HOME", dir_.path().string()},
             {"XDG_STATE_HOME", (dir_ / "state").string()},
         };
         for (const auto& [name, value] : extra)
@@ -67,6 +70,8 @@ class WindowRun {
         const std::string errors = (dir_ / "stderr").string();
         pid_ = fork();
         if (pid_ == 0) {
+            // The window ends with the test, however the test ends.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
             const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(fd, STDERR_FILENO);
             // No core for the signals that would dump one.
@@ -83,7 +88,6 @@ class WindowRun {
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
         }
-        fs::remove_all(dir_);
     }
     WindowRun(const WindowRun&) = delete;
     WindowRun& operator=(const WindowRun&) = delete;
@@ -138,7 +142,7 @@ class WindowRun {
     }
 
   private:
-    fs::path dir_;
+    e2e::TempDir dir_{"vorn-window-e2e"};
     pid_t pid_ = -1;
     std::optional<int> status_;
     int killed_by_ = 0;
@@ -232,6 +236,51 @@ TEST(WindowProgram, TheFarewellStaysUntilAKeyAClickOrTheCloseButton) {
         ASSERT_TRUE(shown.has_value());
         EXPECT_EQ(first_difference(*shown, farewell), "");
     }
+}
+
+// A game closed in the window is offered at the next start: the window asks on a screen of its
+// own before the game's, and goes on where the game was left; so does the terminal.
+TEST(WindowProgram, AGameClosedGoesOnInTheNextWindowAndInTheTerminal) {
+    const e2e::TempDir home_folder("vorn-window-home");
+    const fs::path& home = home_folder.path();
+    const std::map<std::string, std::string> shared = {
+        {"HOME", home.string()}, {"XDG_STATE_HOME", (home / "state").string()}};
+    const fs::path record = home / "state/vorn/game.keys";
+    {
+        WindowRun run(to_the_map + "|e|e|{close}", shared);
+        ASSERT_EQ(run.status(), 130) << run.errors();
+    }
+    {
+        WindowRun run("{close}", shared);
+        ASSERT_EQ(run.status(), 130) << run.errors();
+        struct stat status {};
+        ASSERT_EQ(stat(record.c_str(), &status), 0);
+        const std::string question =
+            app::continue_question(status.st_mtime, std::time(nullptr), game::Place::desert);
+        const auto shown = run.shown();
+        ASSERT_TRUE(shown.has_value());
+        EXPECT_EQ(first_difference(*shown, render_text(app::question_screen(question), {})), "")
+            << question;
+    }
+    {
+        WindowRun run("y|{close}", shared);
+        ASSERT_EQ(run.status(), 130) << run.errors();
+        const auto shown = run.shown();
+        ASSERT_TRUE(shown.has_value());
+        EXPECT_EQ(difference_after(*shown, {"N\r", "N\r", "n\r", "e", "e"}), "");
+    }
+#ifdef VORN_BINARY
+    if (e2e::have_tmux()) {
+        e2e::TmuxSession terminal("env HOME=" + home.string() +
+                                      " XDG_STATE_HOME=" + (home / "state").string() +
+                                      " LANG=C.UTF-8 TERM=tmux-256color SDL_AUDIODRIVER=dummy " +
+                                      VORN_BINARY + "; sleep 600",
+                                  80, 25);
+        EXPECT_TRUE(terminal.wait_for_text("in the desert. Continue? [Y/n]")) << terminal.screen();
+        terminal.send("Enter");
+        EXPECT_TRUE(terminal.wait_for_text("you are at     5             3")) << terminal.screen();
+    }
+#endif
 }
 
 // F2 switches the sound off and on, and the window remembers the choice for the next run: the

@@ -84,7 +84,16 @@ class WindowOnX {
         XGetWindowAttributes(display_, window, &attributes);
         return {attributes.width, attributes.height};
     }
+    // The least size the window tells the window manager, once it has told it; none when it
+    // never does.
     std::optional<Size> minimum_size(Window window) {
+        for (const auto end = Clock::now() + 10s; Clock::now() < end;
+             std::this_thread::sleep_for(20ms)) {
+            if (const auto told = told_minimum_size(window)) return told;
+        }
+        return std::nullopt;
+    }
+    std::optional<Size> told_minimum_size(Window window) {
         XSizeHints hints{};
         long supplied = 0;
         if (XGetWMNormalHints(display_, window, &hints, &supplied) == 0 ||

@@ -19,6 +19,7 @@
 
 #include "host/common/pc_palette.h"
 #include "pictures/picture.h"
+#include "temp_dir.h"
 #include "tests/title_pictures.h"
 #include "tmux_session.h"
 #include "xvfb.h"
@@ -54,8 +55,6 @@ int pc_color(Rgb rgb) {
 class Xterm {
   public:
     Xterm(const Xvfb& xvfb, int rows, int columns, const char* font = "fixed") {
-        char pattern[] = "/tmp/vorn-xterm-XXXXXX";
-        dir_ = mkdtemp(pattern);
         const std::string geometry = std::to_string(columns) + "x" + std::to_string(rows) + "+0+0";
         const std::string script = "echo $WINDOWID > " + (dir_ / "window").string() +
                                    "; exec env LANG=C.UTF-8 SDL_AUDIODRIVER=dummy " VORN_BINARY;
@@ -68,6 +67,9 @@ class Xterm {
                    "/bin/sh", "-c", script.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
+        // Until xterm has mapped its window at its size, reading it fails; that is a reason to
+        // read again, not to end the test.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         display_ = XOpenDisplay(xvfb.display().c_str());
         const auto end = Clock::now() + 20s;
         while (window_ == 0 && Clock::now() < end) {
@@ -81,7 +83,6 @@ class Xterm {
         if (display_ != nullptr) XCloseDisplay(display_);
         kill(pid_, SIGTERM);
         waitpid(pid_, nullptr, 0);
-        fs::remove_all(dir_);
     }
     Xterm(const Xterm&) = delete;
     Xterm& operator=(const Xterm&) = delete;
@@ -109,7 +110,7 @@ class Xterm {
 
   private:
     pid_t pid_ = -1;
-    fs::path dir_;
+    TempDir dir_{"vorn-xterm"};
     Display* display_ = nullptr;
     Window window_ = 0;
 };
@@ -145,7 +146,10 @@ TEST_P(XtermSixel, TheTitleShowsTheModelsPixelsThenLeavesNothing) {
     std::size_t wrong = want.size();
     for (const auto end = Clock::now() + 20s; wrong > 0 && Clock::now() < end;) {
         const std::vector<Rgb> seen = xterm.capture(width, height);
-        if (seen.size() != want.size()) continue;
+        if (seen.size() != want.size()) {
+            std::this_thread::sleep_for(20ms);
+            continue;
+        }
         wrong = 0;
         for (std::size_t i = 0; i < want.size(); ++i)
             wrong += pc_color(seen[i]) != want[i];

@@ -30,6 +30,15 @@ export async function launch({ width = 1024, height = 768, scale = 1 } = {}) {
   return browser;
 }
 
+// A page in a browser context of its own, whose storage starts empty: no game kept by another
+// page is offered to it. Closing the page closes its context.
+export async function freshPage(browser) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  page.once('close', () => context.close().catch(() => {}));
+  return page;
+}
+
 export async function serveSite(folder, options = {}) {
   return serve(folder, options);
 }

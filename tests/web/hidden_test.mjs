@@ -6,7 +6,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { launch, serveSite } from './browser.mjs';
+import { freshPage, launch, serveSite } from './browser.mjs';
 import { compareCanvas, installProbes } from './page_probe.mjs';
 import { expectCanvas, makeReference, settle } from './frames.mjs';
 
@@ -30,7 +30,7 @@ after(async () => {
 });
 
 async function openGame() {
-  const page = await browser.newPage();
+  const page = await freshPage(browser);
   await page.evaluateOnNewDocument(installProbes);
   await page.goto(address);
   await settle(page);
@@ -47,7 +47,7 @@ const seen = (page) => page.evaluate(() => ({
 // Hides `page` behind a blank tab for `ms`; returns what the probes saw from a moment after it
 // was hidden to the moment before it is shown again.
 async function hide(page, ms) {
-  const other = await browser.newPage();
+  const other = await page.browserContext().newPage();
   await other.bringToFront();
   await page.waitForFunction(() => document.hidden);
   await sleep(200);

@@ -7,7 +7,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { launch, serveSite } from './browser.mjs';
+import { freshPage, launch, serveSite } from './browser.mjs';
 import { expectCanvas, makeReference, settle } from './frames.mjs';
 import { compareCanvas, installProbes } from './page_probe.mjs';
 
@@ -43,7 +43,7 @@ function recordKeys() {
 }
 
 async function openGame() {
-  const page = await browser.newPage();
+  const page = await freshPage(browser);
   await page.evaluateOnNewDocument(installProbes);
   await page.evaluateOnNewDocument(recordKeys);
   await page.goto(address);

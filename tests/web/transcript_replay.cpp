@@ -40,11 +40,10 @@ int main(int argc, char** argv) {
         const std::filesystem::path keys = dir / (name + ".keys");
         const auto got =
             vorn::app::play_transcript(vorn::host::parse_recording(read_text(keys), keys.string()));
-        const auto want = vorn::app::parse_steps(read_text(dir / (name + ".screens")));
-        if (const auto step = vorn::app::first_difference(got, want)) {
-            std::printf("FAILED %s: diverges at step %zu:\n%s-- instead of:\n%s", name.c_str(),
-                        *step, *step <= got.size() ? got[*step - 1].c_str() : "(no such step)\n",
-                        *step <= want.size() ? want[*step - 1].c_str() : "(no such step)\n");
+        const std::filesystem::path stored = dir / (name + ".screens");
+        const auto want = vorn::app::parse_steps(read_text(stored));
+        if (const auto diverged = vorn::app::divergence(got, want, stored.string())) {
+            std::printf("FAILED %s: %s", name.c_str(), diverged->c_str());
             ++failed;
         } else {
             std::printf("ok %s, %zu steps\n", name.c_str(), got.size());

@@ -4,6 +4,7 @@
 import { audio, fetchWorklet, setMuted, unlockAudio } from './audio.js';
 import { isCrisp, outputHeight, outputWidth, setCrisp, show, takeResized, watchSize } from './canvas.js';
 import { connectKeys, focusField, offerAgainKeys, startKeys, stopKeys, takeKey } from './keys.js';
+import { kept, takeKeeping } from './keeping.js';
 import { announce, setQuestion } from './live.js';
 import { endLoading, loadGame } from './loading.js';
 import { choiceButton, offerAgain, showMessage, showOverlay, startPanels } from './panels.js';
@@ -20,6 +21,13 @@ function askAgain() {
 
 const vornPage = {
   audio,
+  kept: {
+    ...kept,
+    offer(question) {
+      endLoading();
+      return kept.offer(question);
+    },
+  },
   outputWidth,
   outputHeight,
   show(...frame) {
@@ -82,6 +90,7 @@ if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'funct
   endLoading();
   showMessage('This game needs WebAssembly, which this browser does not offer.', false);
 } else {
+  takeKeeping();
   startKeys(unlockAudio, switchSound);
   startPanels(focusField);
   const config = {
