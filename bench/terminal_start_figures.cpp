@@ -1,6 +1,8 @@
 // The time from starting `vorn` on a pseudo-terminal to the first frame of the title: without
 // asking the terminal (VORN_GRAPHICS=blocks), asking one that never answers, and asking one
-// that answers at once as a kitty terminal and as xterm in VT340 mode. Median of 15 runs each.
+// that answers at once as a kitty terminal and as xterm in VT340 mode; and at exactly 80 x 25,
+// as xterm in VT340 mode that answers whether it knows the mode that leaves the cursor beside a
+// sixel image, and one that does not answer that. Median of 15 runs each.
 //
 //   build/terminal_start_figures [path/to/vorn]
 #include <algorithm>
@@ -19,6 +21,7 @@ using namespace std::chrono_literals;
 
 struct Terminal {
     const char* name;
+    int rows;
     const char* graphics;  // VORN_GRAPHICS
     const char* answer;    // sent once the queries have come; nullptr for none
     const char* frame;     // what begins the first frame
@@ -29,7 +32,7 @@ double start_to_frame_ms(const char* binary, const Terminal& terminal) {
                                          "SDL_AUDIODRIVER=dummy"};
     if (terminal.graphics != nullptr)
         settings.push_back(std::string("VORN_GRAPHICS=") + terminal.graphics);
-    vorn::e2e::PtyProcess game({binary}, settings, 26, 80);
+    vorn::e2e::PtyProcess game({binary}, settings, terminal.rows, 80);
     if (terminal.answer != nullptr) {
         if (!game.wait_for("\x1b[c", 10s)) return -1;
         game.write(terminal.answer);
@@ -45,12 +48,17 @@ int main(int argc, char** argv) {
     const vorn::e2e::PrivateHome private_home;
     const char* binary = argc > 1 ? argv[1] : "build/vorn";
     const Terminal terminals[] = {
-        {"not asked (VORN_GRAPHICS=blocks), half blocks", "blocks", nullptr, "\u2580"},
-        {"asked, never answers, half blocks", nullptr, nullptr, "\u2580"},
-        {"asked, answers as kitty, kitty image", nullptr,
+        {"not asked (VORN_GRAPHICS=blocks), half blocks", 26, "blocks", nullptr, "\u2580"},
+        {"asked, never answers, half blocks", 26, nullptr, nullptr, "\u2580"},
+        {"asked, answers as kitty, kitty image", 26, nullptr,
          "\x1b_Gi=31;OK\x1b\\\x1b[6;16;8t\x1b[?62;22c", "\x1b_Ga=T"},
-        {"asked, answers as xterm -ti vt340, sixel image", nullptr,
+        {"asked, answers as xterm -ti vt340, sixel image", 26, nullptr,
          "\x1b[6;16;8t\x1b[?2;0;640;416S\x1b[?63;1;2;4;6;9;15;16;22;28c", "\x1bP0;1;0q"},
+        {"80 x 25, answers as xterm -ti vt340 with the cursor mode, sixel image on 25 rows", 25,
+         nullptr, "\x1b[?8452;2$y\x1b[6;16;8t\x1b[?2;0;640;400S\x1b[?63;1;2;4;6;9;15;16;22;28c",
+         "\x1bP0;1;0q"},
+        {"80 x 25, answers as xterm -ti vt340 without the cursor mode, sixel image on 24 rows", 25,
+         nullptr, "\x1b[6;16;8t\x1b[?2;0;640;400S\x1b[?63;1;2;4;6;9;15;16;22;28c", "\x1bP0;1;0q"},
     };
     std::printf("| terminal | start to first frame, median of 15 (min to max) |\n|---|---|\n");
     for (const Terminal& terminal : terminals) {

@@ -132,16 +132,22 @@ void present_title_frame(benchmark::State& state) {
 BENCHMARK(present_title_frame)->Args({24, 80})->Args({25, 80})->Args({50, 160})->Args({100, 320});
 
 // Each iteration sends the frame after the one before as an image, only what changed where the
-// protocol allows; the arguments are the protocol and the cell's width and height in pixels, on
-// a terminal of 26 x 80 cells (so that a sixel image may cover all 25 rows of the grid).
+// protocol allows; the arguments are the protocol, the cell's width and height in pixels, the
+// terminal's rows, of 80 columns, and 1 where a sixel image's last row may be the terminal's
+// (drawn from above). A sixel image covers all 25 rows of the grid where the terminal has a row
+// more, or where its last row is drawn from above. Besides the bytes of a frame, those of the
+// title's first picture sent whole.
 void present_title_image(benchmark::State& state) {
     using vorn::host::GraphicsProtocol;
     const auto& frames = title_frames();
     const auto protocol = static_cast<GraphicsProtocol>(state.range(0));
     const vorn::host::PixelSize cell{static_cast<int>(state.range(1)),
                                      static_cast<int>(state.range(2))};
-    const auto layout = vorn::host::layout_image(protocol, cell, 26, 80, std::nullopt);
+    const auto layout = vorn::host::layout_image(protocol, cell, static_cast<int>(state.range(3)),
+                                                 80, std::nullopt, state.range(4) != 0);
     if (!layout) throw std::runtime_error("no layout");
+    state.counters["first_picture_bytes"] = static_cast<double>(
+        vorn::host::PixelPresenter(protocol).show(frames.front(), *layout).size());
     vorn::host::PixelPresenter presenter(protocol);
     presenter.show(frames.back(), *layout);
     std::size_t bytes = 0;
@@ -153,12 +159,14 @@ void present_title_image(benchmark::State& state) {
     state.SetLabel(protocol == GraphicsProtocol::sixel ? "sixel" : "kitty");
 }
 BENCHMARK(present_title_image)
-    ->Args({static_cast<int>(vorn::host::GraphicsProtocol::sixel), 6, 13})
-    ->Args({static_cast<int>(vorn::host::GraphicsProtocol::sixel), 8, 16})
-    ->Args({static_cast<int>(vorn::host::GraphicsProtocol::sixel), 12, 24})
-    ->Args({static_cast<int>(vorn::host::GraphicsProtocol::kitty), 6, 13})
-    ->Args({static_cast<int>(vorn::host::GraphicsProtocol::kitty), 8, 16})
-    ->Args({static_cast<int>(vorn::host::GraphicsProtocol::kitty), 12, 24});
+    ->Args({static_cast<int>(vorn::host::GraphicsProtocol::sixel), 6, 13, 26, 0})
+    ->Args({static_cast<int>(vorn::host::GraphicsProtocol::sixel), 8, 16, 26, 0})
+    ->Args({static_cast<int>(vorn::host::GraphicsProtocol::sixel), 12, 24, 26, 0})
+    ->Args({static_cast<int>(vorn::host::GraphicsProtocol::sixel), 8, 16, 25, 0})
+    ->Args({static_cast<int>(vorn::host::GraphicsProtocol::sixel), 8, 16, 25, 1})
+    ->Args({static_cast<int>(vorn::host::GraphicsProtocol::kitty), 6, 13, 26, 0})
+    ->Args({static_cast<int>(vorn::host::GraphicsProtocol::kitty), 8, 16, 26, 0})
+    ->Args({static_cast<int>(vorn::host::GraphicsProtocol::kitty), 12, 24, 26, 0});
 
 }  // namespace
 

@@ -40,14 +40,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int columns = 80 + in.next(8);
     std::optional<PixelSize> limit;
     if (in.next(1) != 0) limit = PixelSize{in.next(16) + 1, in.next(16) + 1};
-    const auto layout = layout_image(protocol, cell, rows, columns, limit);
+    const bool sixel_last_row = in.next(1) != 0;
+    const auto layout = layout_image(protocol, cell, rows, columns, limit, sixel_last_row);
     if (!layout) return 0;
 
     check(layout->width <= largest_image && layout->height <= largest_image);
     if (limit) check(layout->width <= limit->width && layout->height <= limit->height);
     check(layout->top >= 0 && layout->left >= 0 && layout->top + layout->rows <= rows &&
           layout->left + layout->columns <= columns);
-    if (protocol == GraphicsProtocol::sixel) check(layout->top + layout->rows < rows);
+    if (protocol == GraphicsProtocol::sixel)
+        check(layout->ends_on_last_row == (layout->top + layout->rows == rows) &&
+              (sixel_last_row || !layout->ends_on_last_row));
     const Rect& picture = layout->picture;
     check(picture.x >= 0 && picture.y >= 0 && picture.x + picture.width <= layout->width &&
           picture.y + picture.height <= layout->height);

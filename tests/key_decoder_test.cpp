@@ -185,6 +185,30 @@ INSTANTIATE_TEST_SUITE_P(
                    }(),
                    {}},
         AnswerCase{"sixel_geometry_refused", "\x1b[?2;3;0;0S", {}, {}},
+        // The mode that leaves the cursor beside a sixel image, reported set or reset.
+        AnswerCase{"sixel_cursor_mode_reset",
+                   "\x1b[?8452;2$y",
+                   [] {
+                       TerminalAnswers a;
+                       a.sixel_cursor_mode = true;
+                       return a;
+                   }(),
+                   {}},
+        AnswerCase{"sixel_cursor_mode_set_among_keys",
+                   "a\x1b[?8452;1$yb",
+                   [] {
+                       TerminalAnswers a;
+                       a.sixel_cursor_mode = true;
+                       return a;
+                   }(),
+                   {{'a', 0}, {'b', 0}}},
+        // Not known (state 0), another mode, no report, a state past 4, and a later answer
+        // that takes back an earlier one.
+        AnswerCase{"sixel_cursor_mode_not_known",
+                   "\x1b[?8452;0$y\x1b[?2026;2$y\x1b[?8452;2y\x1b[?8452;5$y\x1b[?8452$y\x1b[?$y"
+                   "\x1b[?8452;1$y\x1b[?8452;0$yq",
+                   {},
+                   {{'q', 0}}},
         AnswerCase{"secondary_attributes_ignored", "\x1b[>19;379;0c", {}, {}},
         AnswerCase{"keys_around_answers",
                    "a\x1b[6;16;8tb" + vt340 + "c",
@@ -210,7 +234,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {{'y', 0}, {'z', 0}, {7, 0}}},
         // What terminals answer to colour, title and version queries: at the map, between the
         // letters of an answer, ended by BEL, ST or the 8-bit ST raw or in UTF-8.
-        AnswerCase{"osc_colour_at_the_map", "\x1b]11;rgb:0000/0000/0000\x07" "e", {}, {{'e', 0}}},
+        AnswerCase{"osc_colour_at_the_map",
+                   "\x1b]11;rgb:0000/0000/0000\x07"
+                   "e",
+                   {},
+                   {{'e', 0}}},
         AnswerCase{"osc_between_the_letters_of_an_answer",
                    "Y\x1b]10;rgb:ffff/ffff/ffff\x1b\\es\r",
                    {},

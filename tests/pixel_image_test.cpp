@@ -70,13 +70,15 @@ struct LayoutCase {
     int rows, columns;
     std::optional<PixelSize> limit;
     std::optional<ImageLayout> want;
+    bool sixel_last_row = false;
 };
 
 class Layouts : public testing::TestWithParam<LayoutCase> {};
 
 TEST_P(Layouts, PlaceTheImageAndThePicture) {
     const LayoutCase& c = GetParam();
-    EXPECT_EQ(layout_image(c.protocol, c.cell, c.rows, c.columns, c.limit), c.want);
+    EXPECT_EQ(layout_image(c.protocol, c.cell, c.rows, c.columns, c.limit, c.sixel_last_row),
+              c.want);
 }
 
 constexpr auto sixel = GraphicsProtocol::sixel;
@@ -102,6 +104,33 @@ INSTANTIATE_TEST_SUITE_P(
                    80,
                    {},
                    ImageLayout{0, 0, 24, 80, {8, 16}, 640, 384, {13, 0, 614, 384}}},
+        // Where the last row can be drawn from above, the image takes the grid's 25 rows, and
+        // the 24 rows of a terminal that has no more.
+        LayoutCase{"sixel_8x16_to_the_last_row",
+                   sixel,
+                   {8, 16},
+                   25,
+                   80,
+                   {},
+                   ImageLayout{0, 0, 25, 80, {8, 16}, 640, 400, {0, 0, 640, 400}, true},
+                   true},
+        LayoutCase{"sixel_8x16_to_the_last_of_24_rows",
+                   sixel,
+                   {8, 16},
+                   24,
+                   80,
+                   {},
+                   ImageLayout{0, 0, 24, 80, {8, 16}, 640, 384, {13, 0, 614, 384}, true},
+                   true},
+        // With a row to spare below the grid nothing is drawn on the last row.
+        LayoutCase{"sixel_8x16_clear_of_the_last_row",
+                   sixel,
+                   {8, 16},
+                   26,
+                   80,
+                   {},
+                   ImageLayout{0, 0, 25, 80, {8, 16}, 640, 400, {0, 0, 640, 400}},
+                   true},
         // A terminal of 24 rows shows the picture in them, stretched within 16:10.
         LayoutCase{"kitty_8x16_on_24_rows",
                    kitty,
@@ -190,7 +219,7 @@ struct Rendered {
 };
 
 Rendered rendered(const Picture& picture, PixelSize cell, int rows = 25) {
-    const auto layout = layout_image(kitty, cell, rows, 80, std::nullopt);
+    const auto layout = layout_image(kitty, cell, rows, 80, std::nullopt, false);
     if (!layout) throw std::runtime_error("no layout");
     return {*layout, render_image(picture, *layout)};
 }

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "host/common/pc_palette.h"
 #include "host/terminal_pixels/pixel_presenter.h"
 #include "terminal_images.h"
 #include "title_pictures.h"
@@ -12,37 +11,14 @@ namespace {
 
 using pictures::Picture;
 using pictures::testing::title_pictures;
+using test_images::canvas_difference;
 using test_images::TerminalCanvas;
 
 struct Terminal {
     int rows, columns;
     PixelSize cell;
+    bool sixel_last_row = false;  // a sixel image may be drawn onto its last row from above
 };
-
-// The terminal shows exactly `picture` where `layout` puts it, and blank cells elsewhere.
-void expect_canvas(const TerminalCanvas& canvas, const Terminal& terminal,
-                   const ImageLayout& layout, const Picture& picture, int tolerance) {
-    const PixelImage image = render_image(picture, layout);
-    const int left = layout.left * terminal.cell.width;
-    const int top = layout.top * terminal.cell.height;
-    for (int y = 0; y < terminal.rows * terminal.cell.height; ++y) {
-        for (int x = 0; x < terminal.columns * terminal.cell.width; ++x) {
-            const auto shown = canvas.pixel(x, y);
-            const bool inside =
-                x >= left && x < left + layout.width && y >= top && y < top + layout.height;
-            if (!inside) {
-                ASSERT_FALSE(shown.has_value()) << "image left at " << x << ", " << y;
-                continue;
-            }
-            ASSERT_TRUE(shown.has_value()) << "nothing at " << x << ", " << y;
-            const Rgb want = pc_palette[image.at(x - left, y - top)];
-            ASSERT_LE(std::abs(shown->r - want.r) + std::abs(shown->g - want.g) +
-                          std::abs(shown->b - want.b),
-                      3 * tolerance)
-                << "at " << x << ", " << y;
-        }
-    }
-}
 
 struct PresenterCase {
     const char* name;
@@ -57,8 +33,8 @@ class Presenting : public ::testing::TestWithParam<PresenterCase> {};
 // sent, and a second call with nothing changed sends nothing.
 TEST_P(Presenting, TheWholeTitle) {
     const auto& [name, protocol, terminal, tolerance] = GetParam();
-    const auto layout =
-        layout_image(protocol, terminal.cell, terminal.rows, terminal.columns, std::nullopt);
+    const auto layout = layout_image(protocol, terminal.cell, terminal.rows, terminal.columns,
+                                     std::nullopt, terminal.sixel_last_row);
     ASSERT_TRUE(layout);
     TerminalCanvas canvas(terminal.rows, terminal.columns, terminal.cell);
     PixelPresenter presenter(protocol);
@@ -73,7 +49,7 @@ TEST_P(Presenting, TheWholeTitle) {
         canvas.feed(sent);
         EXPECT_EQ(canvas.cursor_row(), 0);
         EXPECT_EQ(canvas.cursor_column(), 0);
-        expect_canvas(canvas, terminal, *layout, title_pictures()[i], tolerance);
+        EXPECT_EQ(canvas_difference(canvas, *layout, title_pictures()[i], tolerance), "");
         EXPECT_EQ(presenter.show(title_pictures()[i], *layout), "");
     }
     canvas.feed(presenter.remove());
@@ -90,6 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PresenterCase{"sixel_xterm_font", GraphicsProtocol::sixel, {27, 84, {6, 13}}, 1},
         PresenterCase{"sixel_on_25_rows", GraphicsProtocol::sixel, {25, 80, {8, 16}}, 1},
+        PresenterCase{
+            "sixel_onto_the_last_row", GraphicsProtocol::sixel, {25, 80, {8, 16}, true}, 1},
+        PresenterCase{
+            "sixel_onto_the_last_row_wider", GraphicsProtocol::sixel, {25, 90, {6, 13}, true}, 1},
         PresenterCase{"kitty", GraphicsProtocol::kitty, {26, 82, {8, 16}}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -98,14 +78,15 @@ TEST(PixelPresenter, AMovedImageLeavesNothingBehind) {
     for (const auto protocol : {GraphicsProtocol::sixel, GraphicsProtocol::kitty}) {
         const Terminal small{27, 80, {8, 16}};
         const Terminal large{40, 120, {8, 16}};
-        const auto before = layout_image(protocol, small.cell, small.rows, small.columns, {});
-        const auto after = layout_image(protocol, large.cell, large.rows, large.columns, {});
+        const auto before =
+            layout_image(protocol, small.cell, small.rows, small.columns, {}, false);
+        const auto after = layout_image(protocol, large.cell, large.rows, large.columns, {}, false);
         ASSERT_TRUE(before && after);
         TerminalCanvas canvas(large.rows, large.columns, large.cell);
         PixelPresenter presenter(protocol);
         canvas.feed(presenter.show(title_pictures()[3], *before));
         canvas.feed(presenter.show(title_pictures()[3], *after));
-        expect_canvas(canvas, large, *after, title_pictures()[3], 1);
+        EXPECT_EQ(canvas_difference(canvas, *after, title_pictures()[3], 1), "");
         // Forgotten after the terminal lost it: the next frame is sent whole again.
         presenter.forget();
         EXPECT_FALSE(presenter.showing());

@@ -6,8 +6,10 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -18,6 +20,8 @@
 
 #include "host/common/pc_palette.h"
 #include "host/terminal_input/terminal_answers.h"
+#include "host/terminal_pixels/pixel_image.h"
+#include "pictures/picture.h"
 
 namespace vorn::host::test_images {
 
@@ -211,8 +215,10 @@ inline std::vector<KittyCommand> decode_kitty(std::string_view bytes) {
 
 // A terminal's cells as pixels. It reads what the pixel presenter sends: the cursor saved,
 // moved (CSI row;column H) and restored, colours reset (CSI 0 m), characters erased (CSI n X),
-// sixel images drawn at the cursor, and kitty images shown, replaced and deleted by id, drawn
-// over the cells without moving the cursor.
+// lines inserted (CSI n L, moving the rows below down with what is drawn on them), sixel images
+// drawn at the cursor, and kitty images shown, replaced and deleted by id, drawn over the cells
+// without moving the cursor. A sixel image that reaches the last row, where a terminal would
+// scroll, is an error.
 class TerminalCanvas {
   public:
     TerminalCanvas(int rows, int columns, PixelSize cell)
@@ -267,6 +273,8 @@ class TerminalCanvas {
                     column_ = numbers[1] - 1;
                 } else if (final == 'X' && numbers.size() == 1) {
                     erase(numbers[0]);
+                } else if (final == 'L' && numbers.size() == 1) {
+                    insert_lines(numbers[0]);
                 } else if (!(final == 'm' && numbers == std::vector<int>{0})) {
                     throw std::runtime_error("unexpected CSI " + std::string(1, final));
                 }
@@ -288,6 +296,9 @@ class TerminalCanvas {
         return cells_[index(x, y)];
     }
     std::size_t kitty_images() const { return kitty_.size(); }
+    int rows() const { return rows_; }
+    int columns() const { return columns_; }
+    PixelSize cell() const { return cell_; }
     int cursor_row() const { return row_; }
     int cursor_column() const { return column_; }
 
@@ -325,6 +336,16 @@ class TerminalCanvas {
                 cells_[index(x, y)].reset();
     }
 
+    void insert_lines(int count) {
+        if (row_ < 0) throw std::runtime_error("inserting lines where the cursor is not known");
+        const auto row_pixels = static_cast<std::ptrdiff_t>(columns_) * cell_.width * cell_.height;
+        const auto at = cells_.begin() + row_ * row_pixels;
+        const auto moved = std::min<std::ptrdiff_t>(count, rows_ - row_) * row_pixels;
+        std::move_backward(at, cells_.end() - moved, cells_.end());
+        std::fill(at, at + moved, std::nullopt);
+        column_ = 0;
+    }
+
     void kitty(KittyCommand command) {
         const auto& keys = command.keys;
         if (row_ < 0) throw std::runtime_error("an image shown where the cursor is not known");
@@ -346,5 +367,33 @@ class TerminalCanvas {
     int row_ = 0, column_ = 0;
     std::pair<int, int> saved_{0, 0};
 };
+
+// Where `canvas` does not show exactly `picture` laid out by `layout`, each colour level within
+// `tolerance`, and nothing but blank cells around it: the first pixel that differs, described;
+// empty when none does.
+inline std::string canvas_difference(const TerminalCanvas& canvas, const ImageLayout& layout,
+                                     const pictures::Picture& picture, int tolerance) {
+    const PixelImage image = render_image(picture, layout);
+    const int left = layout.left * canvas.cell().width;
+    const int top = layout.top * canvas.cell().height;
+    for (int y = 0; y < canvas.rows() * canvas.cell().height; ++y) {
+        for (int x = 0; x < canvas.columns() * canvas.cell().width; ++x) {
+            const auto shown = canvas.pixel(x, y);
+            const auto at = " at " + std::to_string(x) + ", " + std::to_string(y);
+            const bool inside =
+                x >= left && x < left + layout.width && y >= top && y < top + layout.height;
+            if (!inside) {
+                if (shown) return "image left" + at;
+                continue;
+            }
+            if (!shown) return "nothing" + at;
+            const Rgb want = pc_palette[image.at(x - left, y - top)];
+            if (std::abs(shown->r - want.r) > tolerance ||
+                std::abs(shown->g - want.g) > tolerance || std::abs(shown->b - want.b) > tolerance)
+                return "a wrong colour" + at;
+        }
+    }
+    return {};
+}
 
 }  // namespace vorn::host::test_images

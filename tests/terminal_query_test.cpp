@@ -94,12 +94,22 @@ TerminalAnswers kitty() {
 }
 
 const std::string vt340_reply = "\x1b[?2;0;480;325S\x1b[?63;1;2;4;6;9;15;16;22;28c";
+// xterm 379 as a VT340: it knows the mode that leaves the cursor beside a sixel image, reset.
+const std::string xterm_reply = "\x1b[?8452;2$y\x1b[?2;0;640;400S\x1b[?63;1;2;4;6;9;15;16;22;28c";
+
+TerminalAnswers xterm() {
+    TerminalAnswers a = vt340();
+    a.sixel_limit = PixelSize{640, 400};
+    a.sixel_cursor_mode = true;
+    return a;
+}
 const std::string kitty_reply = "\x1b_Gi=31;OK\x1b\\\x1b[6;16;8t\x1b[4;400;640t\x1b[?62;22c";
 
 INSTANTIATE_TEST_SUITE_P(
     TerminalQuery, Querying,
     testing::Values(
         QueryCase{"sixel_terminal", {{0ms, vt340_reply}}, 60s, vt340(), {}, vt340()},
+        QueryCase{"xterm_with_the_cursor_mode", {{0ms, xterm_reply}}, 60s, xterm(), {}, xterm()},
         // The answers may come in pieces.
         QueryCase{"kitty_terminal_in_pieces",
                   {{0ms, kitty_reply.substr(0, 7)}, {5ms, kitty_reply.substr(7)}},

@@ -36,7 +36,9 @@ std::optional<ImageLayout> TerminalImage::layout(const TerminalAnswers& answers,
     const auto cell = cell_size(answers, window_, rows, columns);
     if (!cell) return std::nullopt;
     const auto limit = protocol_ == GraphicsProtocol::sixel ? answers.sixel_limit : std::nullopt;
-    return layout_image(protocol_, *cell, rows, columns, limit);
+    // Terminals that know where to leave the cursor beside a sixel image keep images in their
+    // cells, which an inserted line moves down.
+    return layout_image(protocol_, *cell, rows, columns, limit, answers.sixel_cursor_mode);
 }
 
 std::string TerminalImage::resized(int out) {

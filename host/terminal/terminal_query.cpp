@@ -21,9 +21,10 @@ std::string size_queries() {
 }
 
 std::string graphics_queries() {
-    // The kitty query asks about a one-pixel image that is never kept (a=q).
+    // The kitty query asks about a one-pixel image that is never kept (a=q); then whether the
+    // mode that leaves the cursor beside a sixel image is known.
     return "\x1b_Gi=" + std::to_string(kitty_query_id) + ",s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\" +
-           size_queries();
+           "\x1b[?8452$p" + size_queries();
 }
 
 void ask_terminal(int in, const SendToTerminal& send, KeyDecoder& decoder,

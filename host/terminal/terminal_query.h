@@ -11,8 +11,9 @@
 
 namespace vorn::host {
 
-// What the terminal is asked at start: the kitty graphics query, the cell size, the text area's
-// size, the sixel geometry, and last the primary device attributes. Every terminal answers
+// What the terminal is asked at start: the kitty graphics query, whether it knows private mode
+// 8452, the cell size, the text area's size, the sixel geometry, and last the primary device
+// attributes. Every terminal answers
 // those, and answers come in order, so their arrival ends the wait.
 std::string graphics_queries();
 

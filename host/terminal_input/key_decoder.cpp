@@ -271,6 +271,13 @@ void KeyDecoder::finish_csi(char final, std::vector<Key>& out) {
     }
     // Answers with a private marker; none of them is a key.
     if (body[0] != '?') return;
+    if (final == 'y' && body.back() == '$') {
+        // A private mode's report: "?mode;state$y", where state 0 is a mode it does not know.
+        const auto mode = numbers(body.substr(1, body.size() - 2));
+        if (mode && mode->size() == 2 && (*mode)[0] == 8452)
+            answers_.sixel_cursor_mode = (*mode)[1] >= 1 && (*mode)[1] <= 4;
+        return;
+    }
     const auto n = numbers(body.substr(1));
     if (!n) return;
     if (final == 'c') {

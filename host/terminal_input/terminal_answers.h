@@ -23,6 +23,8 @@ struct TerminalAnswers {
     std::optional<PixelSize> cell;         // one character cell
     std::optional<PixelSize> text_area;    // the whole text area of the window
     std::optional<PixelSize> sixel_limit;  // the largest sixel image it shows
+    bool sixel_cursor_mode = false;  // it knows the mode that leaves the cursor beside a sixel
+                                     // image (private mode 8452), set or not
 
     friend bool operator==(const TerminalAnswers&, const TerminalAnswers&) = default;
 };

@@ -31,7 +31,8 @@ std::optional<PixelSize> picture_size(int width, int height) {
 }  // namespace
 
 std::optional<ImageLayout> layout_image(GraphicsProtocol protocol, PixelSize cell, int rows,
-                                        int columns, std::optional<PixelSize> limit) {
+                                        int columns, std::optional<PixelSize> limit,
+                                        bool sixel_last_row) {
     if (cell.width <= 0 || cell.height <= 0) return std::nullopt;
     PixelSize most{largest_image, largest_image};
     if (limit) most = {std::min(most.width, limit->width), std::min(most.height, limit->height)};
@@ -42,8 +43,11 @@ std::optional<ImageLayout> layout_image(GraphicsProtocol protocol, PixelSize cel
     layout.columns = std::min(grid_columns, most.width / cell.width);
     layout.rows = std::min(shown_rows, most.height / cell.height);
     layout.top = (rows - shown_rows) / 2 + (shown_rows - layout.rows) / 2;
-    if (protocol == GraphicsProtocol::sixel)
-        layout.rows = std::min(layout.rows, rows - 1 - layout.top);
+    if (protocol == GraphicsProtocol::sixel) {
+        const int to_last_row = rows - layout.top;
+        if (layout.rows == to_last_row && !sixel_last_row) layout.rows = to_last_row - 1;
+        layout.ends_on_last_row = layout.rows == to_last_row;
+    }
     layout.left = (columns - grid_columns) / 2 + (grid_columns - layout.columns) / 2;
     layout.width = layout.columns * cell.width;
     layout.height = layout.rows * cell.height;

@@ -20,7 +20,8 @@ struct ImageLayout {
     PixelSize cell;
     int width = 0;  // its size in pixels
     int height = 0;
-    Rect picture;  // where the 320 x 200 picture stands in it; the rest is black
+    Rect picture;                   // where the 320 x 200 picture stands in it; the rest is black
+    bool ends_on_last_row = false;  // a sixel image whose last row is the terminal's last row
 
     friend bool operator==(const ImageLayout&, const ImageLayout&) = default;
 };
@@ -30,13 +31,15 @@ constexpr int largest_image = 4096;
 
 // The image covers the 80 x 25 cells of the centred grid (the 24 rows of a terminal that has no
 // more), or the centred cells of it that the terminal's `limit` (and largest_image) allow. A
-// sixel image stays off the terminal's last row, where terminals scroll to make room for it. The
-// picture fills the image, kept between the shape of square pixels (16:10) and that of the PC's
-// screen (4:3): at a whole scale where that fills at least three quarters of it each way, else
+// sixel image stays off the terminal's last row, where terminals scroll to make room for it,
+// unless `sixel_last_row` says that what goes there can be drawn a row higher and moved down into
+// it. The picture fills the image, kept between the shape of square pixels (16:10) and that of the
+// PC's screen (4:3): at a whole scale where that fills at least three quarters of it each way, else
 // stretched, each picture pixel a block of whole device pixels. nullopt where the picture would
 // have to shrink: half blocks show it better. The terminal must be at least 80 x 24 cells.
 std::optional<ImageLayout> layout_image(GraphicsProtocol protocol, PixelSize cell, int rows,
-                                        int columns, std::optional<PixelSize> limit);
+                                        int columns, std::optional<PixelSize> limit,
+                                        bool sixel_last_row);
 
 // The image as PC colours 0..15, row by row from the top.
 struct PixelImage {

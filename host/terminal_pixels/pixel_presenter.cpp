@@ -50,6 +50,27 @@ std::optional<Rect> changed_cells(const PixelImage& a, const PixelImage& b,
     return Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
+// The sixel image of `region` at its cells. No image may come onto the terminal's last row: a
+// terminal scrolls to keep the cursor below an image there, or (xterm) as soon as the image's
+// last band of six pixel rows begins below that row's top, whatever the mode of the cursor. So a
+// region that ends on the last row is drawn without its first row, a row higher; a line inserted
+// above it moves it down into place, and its first row is drawn last. The region is widened
+// first to whole rows of the image, which the inserted line moves, and to at least two of them.
+std::string place_sixel(const PixelImage& image, const ImageLayout& layout, Rect region) {
+    const PixelSize cell = layout.cell;
+    const auto at = [&](const Rect& part) {
+        return cursor_to(layout.top + part.y / cell.height, layout.left + part.x / cell.width);
+    };
+    if (!layout.ends_on_last_row || region.y + region.height < layout.height)
+        return at(region) + encode_sixel(image, region);
+    region.y = std::min(region.y, layout.height - 2 * cell.height);
+    const Rect first{0, region.y, layout.width, cell.height};
+    const Rect rest{0, region.y + cell.height, layout.width, layout.height - first.y - cell.height};
+    // The inserted line is erased in the default colours, as the cells beside the image are.
+    return at(first) + encode_sixel(image, rest) + at(first) + "\x1b[0m\x1b[1L" + at(first) +
+           encode_sixel(image, first);
+}
+
 }  // namespace
 
 std::string PixelPresenter::show(const pictures::Picture& picture, const ImageLayout& layout) {
@@ -65,10 +86,11 @@ std::string PixelPresenter::show(const pictures::Picture& picture, const ImageLa
         out = remove();
     }
     out += save_cursor;
-    out += cursor_to(layout.top + region.y / layout.cell.height,
-                     layout.left + region.x / layout.cell.width);
-    out += protocol_ == GraphicsProtocol::kitty ? encode_kitty(image, kitty_image_id)
-                                                : encode_sixel(image, region);
+    if (protocol_ == GraphicsProtocol::kitty) {
+        out += cursor_to(layout.top, layout.left) + encode_kitty(image, kitty_image_id);
+    } else {
+        out += place_sixel(image, layout, region);
+    }
     out += restore_cursor;
     shown_ = layout;
     image_ = std::move(image);

@@ -21,8 +21,8 @@ class PixelPresenter {
 
     // What brings the terminal to `picture` laid out by `layout`: the whole image when none is
     // shown, the old one removed first when it stood elsewhere; else what changed since the last
-    // call (nothing when nothing did). Sixel sends the cells around the changed pixels; kitty
-    // replaces the image by id.
+    // call (nothing when nothing did). Sixel sends the cells around the changed pixels (whole
+    // rows of the image where they reach the terminal's last row); kitty replaces the image by id.
     std::string show(const pictures::Picture& picture, const ImageLayout& layout);
 
     // What takes the image off the terminal, its cells left blank in the default colours;

@@ -21,6 +21,7 @@
 #include "host/common/pc_palette.h"
 #include "host/headless/headless_host.h"
 #include "host/terminal_cells/graphics_view.h"
+#include "host/terminal_pixels/pixel_image.h"
 #include "pictures/picture.h"
 #include "tests/terminal_images.h"
 #include "tests/title_pictures.h"
@@ -222,6 +223,93 @@ INSTANTIATE_TEST_SUITE_P(KittyGraphics, ExitDuringTheTitle,
                                          ExitCase{"sigterm", SIGTERM, 128 + SIGTERM},
                                          ExitCase{"crash", SIGSEGV, 128 + SIGSEGV}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What the pixel presenter sends, each piece from the cursor saved to the cursor restored.
+std::vector<std::string> presenter_pieces(const std::string& output) {
+    std::vector<std::string> pieces;
+    for (std::size_t at = output.find("\x1b"
+                                      "7\x1b[");
+         at != std::string::npos; at = output.find("\x1b"
+                                                   "7\x1b[",
+                                                   at)) {
+        const std::size_t end = output.find(
+            "\x1b"
+            "8",
+            at);
+        if (end == std::string::npos) break;
+        pieces.push_back(output.substr(at, end + 2 - at));
+        at = end + 2;
+    }
+    return pieces;
+}
+
+struct SixelCase {
+    const char* name;
+    int rows;
+    std::string answers;  // what the terminal says once it is asked
+    int image_rows;       // the rows of cells the image covers
+};
+
+class SixelGraphics : public testing::TestWithParam<SixelCase> {};
+
+// A terminal of 8 x 16 cells that offers sixel images gets every picture of the title on the
+// cells it covers, each image clear of the terminal's last row, where a terminal would scroll.
+// One that knows the mode that leaves the cursor beside an image gets the picture on all the
+// grid's rows, the last row included: what goes there is drawn a row higher and moved down.
+TEST_P(SixelGraphics, EveryPictureAndNothingScrolls) {
+    const SixelCase& c = GetParam();
+    auto started = start_game(c.rows);
+    PtyProcess& game = *started;
+    ASSERT_TRUE(game.wait_for("\x1b[c", 10s)) << "the terminal was not asked";
+    game.write(c.answers);
+    ASSERT_TRUE(game.wait_for("Would You Like Color", 20s)) << "no colour question";
+    EXPECT_EQ(interrupt(game), 130);
+
+    const host::PixelSize cell{8, 16};
+    const bool moved = c.image_rows == c.rows;
+    const auto layout =
+        host::layout_image(host::GraphicsProtocol::sixel, cell, c.rows, 80, std::nullopt, moved);
+    ASSERT_TRUE(layout);
+    ASSERT_EQ(layout->rows, c.image_rows);
+    host::test_images::TerminalCanvas canvas(c.rows, 80, cell);
+    std::size_t shown = 0;
+    bool inserted = false;
+    const std::string& output = game.output();
+    for (const std::string& piece : presenter_pieces(output.substr(output.find("\x1b[c")))) {
+        try {
+            canvas.feed(piece);
+        } catch (const std::runtime_error& error) {
+            FAIL() << error.what() << " after picture " << shown;
+        }
+        inserted = inserted || piece.find("\x1b[1L") != std::string::npos;
+        if (piece.find("\x1bP") == std::string::npos) continue;
+        ASSERT_LT(shown, title_pictures().size());
+        ASSERT_EQ(host::test_images::canvas_difference(canvas, *layout, title_pictures()[shown], 1),
+                  "")
+            << "picture " << shown;
+        ++shown;
+    }
+    EXPECT_EQ(shown, title_pictures().size());
+    EXPECT_EQ(inserted, moved);
+    for (int y = 0; y < c.rows * cell.height; ++y)
+        for (int x = 0; x < 80 * cell.width; ++x)
+            ASSERT_FALSE(canvas.pixel(x, y)) << "left at " << x << ", " << y;
+}
+
+const std::string vt340_attributes = "\x1b[?63;1;2;4;6;9;15;16;22;28c";
+
+INSTANTIATE_TEST_SUITE_P(
+    TerminalPictures, SixelGraphics,
+    testing::Values(
+        SixelCase{"knows_the_cursor_mode", 25,
+                  "\x1b[?8452;2$y\x1b[6;16;8t\x1b[?2;0;640;400S" + vt340_attributes, 25},
+        SixelCase{"knows_the_cursor_mode_on_24_rows", 24,
+                  "\x1b[?8452;1$y\x1b[6;16;8t\x1b[?2;0;640;384S" + vt340_attributes, 24},
+        SixelCase{"does_not_know_the_cursor_mode", 25,
+                  "\x1b[?8452;0$y\x1b[6;16;8t\x1b[?2;0;640;400S" + vt340_attributes, 24},
+        SixelCase{"does_not_answer_for_the_cursor_mode", 25,
+                  "\x1b[6;16;8t\x1b[?2;0;640;400S" + vt340_attributes, 24}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A terminal that answers nothing gets half blocks, and the game goes on.
 TEST(KittyGraphics, ASilentTerminalGetsHalfBlocks) {

@@ -50,11 +50,11 @@ int pc_color(Rgb rgb) {
     return -1;
 }
 
-// xterm as a VT340 with its built-in 6 x 13 font on an Xvfb, running the game; its window's
-// pixels can be read.
+// xterm as a VT340 on an Xvfb, running the game, with the font `font` (its built-in 6 x 13
+// "fixed", or "8x16" of xfonts-base); its window's pixels can be read.
 class Xterm {
   public:
-    Xterm(const Xvfb& xvfb, int rows, int columns) {
+    Xterm(const Xvfb& xvfb, int rows, int columns, const char* font = "fixed") {
         const std::string geometry = std::to_string(columns) + "x" + std::to_string(rows) + "+0+0";
         const std::string script = "echo $WINDOWID > " + (dir_ / "window").string() +
                                    "; exec env LANG=C.UTF-8 SDL_AUDIODRIVER=dummy " VORN_BINARY;
@@ -63,7 +63,7 @@ class Xterm {
             prctl(PR_SET_PDEATHSIG, SIGTERM);
             // No border inside the window: the cells start at its top-left pixel.
             execlp("xterm", "xterm", "-display", xvfb.display().c_str(), "-ti", "vt340",
-                   "-geometry", geometry.c_str(), "-b", "0", "-bw", "0", "-fn", "fixed", "-e",
+                   "-geometry", geometry.c_str(), "-b", "0", "-bw", "0", "-fn", font, "-e",
                    "/bin/sh", "-c", script.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -115,16 +115,27 @@ class Xterm {
     Window window_ = 0;
 };
 
-// The title's first picture in xterm's window: every pixel of the 80 x 25 cells of 6 x 13
-// shows the model's picture stretched over them, each picture pixel one or two device pixels
-// wide and one or two high. After the title nothing of it is left.
-TEST(XtermSixel, TheTitleShowsTheModelsPixelsThenLeavesNothing) {
+struct XtermCase {
+    const char* name;
+    int rows;
+    const char* font;
+    int cell_width, cell_height;
+};
+
+class XtermSixel : public testing::TestWithParam<XtermCase> {};
+
+// The title's first picture in xterm's window: every pixel of the grid's 80 x 25 cells shows the
+// model's picture over them, at 6 x 13 cells stretched (each picture pixel one or two device
+// pixels wide and one or two high), at 8 x 16 twice its size. A terminal of exactly 25 rows has
+// the picture on all of them, its last row included, and nothing scrolls: a scroll would move
+// the picture up. After the title nothing of it is left.
+TEST_P(XtermSixel, TheTitleShowsTheModelsPixelsThenLeavesNothing) {
+    const XtermCase& c = GetParam();
     if (!have("xterm") || !have("Xvfb")) GTEST_SKIP() << "xterm or Xvfb is not installed";
     const Xvfb xvfb("800x600");
-    // One row more than the grid: a sixel image keeps off the terminal's last row.
-    const Xterm xterm(xvfb, 26, 80);
+    const Xterm xterm(xvfb, c.rows, 80, c.font);
     ASSERT_TRUE(xterm.ready()) << "xterm did not start";
-    constexpr int width = 80 * 6, height = 25 * 13;
+    const int width = 80 * c.cell_width, height = 25 * c.cell_height;
     const Picture& first = title_pictures().front();
     std::vector<int> want;
     for (int y = 0; y < height; ++y)
@@ -150,7 +161,7 @@ TEST(XtermSixel, TheTitleShowsTheModelsPixelsThenLeavesNothing) {
     bool question = false;
     std::size_t left = 0;
     for (const auto end = Clock::now() + 20s; !question && Clock::now() < end;) {
-        const std::vector<Rgb> seen = xterm.capture(width, 26 * 13);
+        const std::vector<Rgb> seen = xterm.capture(width, c.rows * c.cell_height);
         std::size_t letters = 0;
         left = 0;
         for (const Rgb& rgb : seen) {
@@ -163,6 +174,14 @@ TEST(XtermSixel, TheTitleShowsTheModelsPixelsThenLeavesNothing) {
     }
     EXPECT_TRUE(question) << left << " pixels of the picture are left after the title";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Xterm, XtermSixel,
+    testing::Values(
+        // A row more than the grid: the image covers the grid and stays off the last row.
+        XtermCase{"font_6x13_on_26_rows", 26, "fixed", 6, 13},
+        XtermCase{"font_8x16_on_25_rows", 25, "8x16", 8, 16}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vorn::e2e
