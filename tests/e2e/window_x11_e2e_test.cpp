@@ -107,6 +107,26 @@ class WindowOnX {
                       static_cast<unsigned>(size.height));
         XSync(display_, False);
     }
+    // Resizes the game's window to `size` until the game has drawn it out to its far corner,
+    // which it can only once it has read that size; false when it has not within 20 s. The
+    // window is looked for afresh each time, since SDL may make it again after it first shows.
+    // During the title that corner is never black: its pictures are drawn on blue, and the
+    // server's black root shows where a window it enlarged is not drawn yet.
+    bool resize_until_drawn(Size size) {
+        for (const auto end = Clock::now() + 20s; Clock::now() < end;
+             std::this_thread::sleep_for(20ms)) {
+            const Window window = shown_window();
+            if (window == 0) continue;
+            if (this->size(window) != size) resize(window, size);
+            XImage* image = XGetImage(display_, window, size.width - 1, size.height - 1, 1, 1,
+                                      AllPlanes, ZPixmap);
+            if (image == nullptr) continue;
+            const unsigned long pixel = XGetPixel(image, 0, 0);
+            XDestroyImage(image);
+            if (pixel != 0) return true;
+        }
+        return false;
+    }
     // Ends the program as a desktop's log-out does; returns its exit status.
     int terminate() {
         kill(pid_, SIGTERM);
@@ -177,8 +197,7 @@ TEST_F(WindowOnX11, ASecondStartReopensAtTheSizeTheFirstWasLeftAt) {
         const Window window = game.window();
         ASSERT_NE(window, 0U);
         EXPECT_EQ(game.size(window), (Size{960, 720}));
-        // Ended at once, before the game may have read the resize.
-        game.resize(window, {1000, 750});
+        ASSERT_TRUE(game.resize_until_drawn({1000, 750})) << "never drawn at the new size";
         EXPECT_EQ(game.terminate(), 128 + SIGTERM);
     }
     std::ifstream file(home_ / "state" / "vorn" / "window");

@@ -11,8 +11,9 @@
 
 namespace vorn::e2e {
 
-// An X server of our own (Debian package xvfb) on a display number it picks, 24 bits deep. It
-// does not reset when its last client leaves, so that the next can connect at once.
+// An X server of our own (Debian package xvfb) on a display number it picks, 24 bits deep, with a
+// black root window. It does not reset when its last client leaves, so that the next can connect
+// at once.
 class Xvfb {
   public:
     explicit Xvfb(const std::string& size = "1280x1024") {
@@ -25,7 +26,7 @@ class Xvfb {
             const std::string fd = std::to_string(fds[1]);
             const std::string screen = size + "x24";
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-                   "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+                   "-nolisten", "tcp", "-noreset", "-br", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
