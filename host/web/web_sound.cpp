@@ -27,7 +27,8 @@ void WebSound::start(Clock::time_point now) {
     started_ = now;
     moved_at_ = now;
     reached_ = 0;
-    if (page::audio_usable()) {
+    worklet_usable_ = page::audio_usable();
+    if (worklet_usable_) {
         timing_ = Timing::worklet;
         ++epoch_;
         anchor_unsent_ = true;
@@ -36,7 +37,19 @@ void WebSound::start(Clock::time_point now) {
     }
 }
 
+void WebSound::hand_to_worklet(Clock::time_point now) {
+    start(now);
+    // The worklet takes the sound over from the next tick, with the pitch that sounds there.
+    changes_.push_back(static_cast<double>(done_));
+    changes_.push_back(generator_.divisor());
+}
+
 std::uint64_t WebSound::due(Clock::time_point now) {
+    // The worklet became usable during a sound kept by the page's clock (the first key or tap
+    // made the audio context, or the sound was turned on before it had one): it is heard from
+    // here on rather than from the next sound. A worklet that stopped reporting is not taken
+    // back, since it would only stop again.
+    if (timing_ == Timing::page && !worklet_usable_ && page::audio_usable()) hand_to_worklet(now);
     if (timing_ == Timing::worklet) {
         const double reported = page::audio_reported(epoch_);
         if (reported >= 0 && static_cast<std::uint64_t>(reported) > reached_) {

@@ -14,8 +14,9 @@ namespace vorn::host {
 // of the web host's waits. While the page's audio worklet plays, the ticks run a short lead
 // ahead of the tick the worklet reports it has reached, and every change of pitch they make goes
 // to the worklet stamped with its tick, in order. Before the audio context runs (no key or tap
-// yet), where it cannot run, or when its reports stop, the ticks follow the page's monotonic
-// clock instead and the sound's timing is kept silently. Each stretch of sound counts its ticks
+// yet, or the sound off from the start), where it cannot run, or when its reports stop, the ticks
+// follow the page's monotonic clock instead and the sound's timing is kept silently; once the
+// worklet can play, it takes over the sound under way from the next tick. Each stretch of sound counts its ticks
 // afresh from the moment the generator starts, as the silent ticker does.
 class WebSound : private sound::TickWaker {
   public:
@@ -41,6 +42,7 @@ class WebSound : private sound::TickWaker {
 
     void wake_ticks() noexcept override;
     void start(Clock::time_point now);
+    void hand_to_worklet(Clock::time_point now);
     std::uint64_t due(Clock::time_point now);
 
     sound::ToneGenerator& generator_;
@@ -52,6 +54,7 @@ class WebSound : private sound::TickWaker {
     std::uint64_t reached_ = 0;  // the worklet's last report in this epoch
     Clock::time_point moved_at_{};
     bool anchor_unsent_ = false;
+    bool worklet_usable_ = false;  // at the start of the sound, or since
     std::uint16_t sent_divisor_;
     std::vector<double> changes_;
 };

@@ -65,9 +65,9 @@ export function unlockAudio() {
     .catch(unavailable);
 }
 
-// Turns the sound off or on: at once for what plays, and the sound that follows is played by
-// the page's clock alone while it is off. Turned on, it is heard from the next sound on; the
-// player's turning it on is a chance to start the audio context (unlockAudio).
+// Turns the sound off or on, at once: once there is a context the game's sound plays through the
+// worklet either way, only silenced while off, so that turning it on is heard from where the
+// sound is. Before that, turning it on is the player's chance to start one (unlockAudio).
 export function setMuted(on) {
   muted = on;
   if (volume) {
@@ -99,18 +99,18 @@ document.addEventListener('visibilitychange', () => {
   if (!ready) return;
   if (document.hidden) {
     if (context.state === 'running') context.suspend().catch(() => {});
-  } else if (active && !muted && context.state === 'suspended') {
+  } else if (active && context.state === 'suspended') {
     context.resume().catch(() => {});
   }
 });
 
 // What the game's tick side calls.
 export const audio = {
-  usable: () => ready && !muted && context.state !== 'closed',
+  usable: () => ready && context.state !== 'closed',
   setActive(on) {
     active = on;
     if (!ready) return;
-    if (active && !muted && !document.hidden && context.state === 'suspended') context.resume().catch(() => {});
+    if (active && !document.hidden && context.state === 'suspended') context.resume().catch(() => {});
     if (!active && resting) rest();
   },
   send(anchor, sentEpoch, changes) {
