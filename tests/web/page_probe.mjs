@@ -1,11 +1,14 @@
 // Probes the test puts into the page before its own script runs. None of this is part of the
 // page: it watches from outside what the page does.
-//   - a tap on whatever the page connects to the audio destination, recording its samples;
+//   - a tap on whatever the page connects to the audio destination, recording its samples and
+//     the context's frame its first chunk began at, and the context's time of each key press;
 //   - the times of the canvas's draws, and the timers and animation frames the page asks for.
 export function installProbes() {
   const probe = (window.vornProbe = {
     rate: 0,
     chunks: [],
+    firstFrame: -1,
+    keyFrames: [],
     draws: [],
     timers: 0,
     frames: 0,
@@ -15,7 +18,7 @@ export function installProbes() {
     "registerProcessor('vorn-probe-tap', class extends AudioWorkletProcessor {" +
     '  process(inputs) {' +
     '    const channel = inputs[0] && inputs[0][0];' +
-    '    this.port.postMessage(channel ? channel.slice(0) : new Float32Array(128));' +
+    '    this.port.postMessage({ frame: currentFrame, samples: channel ? channel.slice(0) : new Float32Array(128) });' +
     '    return true;' +
     '  }' +
     '});';
@@ -35,7 +38,10 @@ export function installProbes() {
           channelCount: 1,
           channelCountMode: 'explicit',
         });
-        tap.port.onmessage = (event) => probe.chunks.push(event.data);
+        tap.port.onmessage = ({ data }) => {
+          if (probe.firstFrame < 0) probe.firstFrame = data.frame;
+          probe.chunks.push(data.samples);
+        };
         connect.call(source, tap);
       });
     }
@@ -56,7 +62,10 @@ export function installProbes() {
     probe.frames += 1;
     return requestFrame.apply(this, args);
   };
-  addEventListener('keydown', (event) => probe.keyTimes.push(event.timeStamp), true);
+  addEventListener('keydown', (event) => {
+    probe.keyTimes.push(event.timeStamp);
+    probe.keyFrames.push(probe.context ? probe.context.currentTime * probe.context.sampleRate : -1);
+  }, true);
 }
 
 // Compares the canvas with an expected frame: the canvas must be an exact whole multiple of the
