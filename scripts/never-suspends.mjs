@@ -1,15 +1,15 @@
 #!/usr/bin/env node
 // Lists the functions of a WebAssembly module that can never suspend: never-suspends.mjs JS OUT
-// [WASM-DIS] writes to OUT, one a line, the name of every function from which no chain of calls reaches an
-// import that suspends. JS is the game linked without suspending, its module beside it with its
-// function names; the script's table of imports names what each import of the module is.
+// [WASM-DIS] writes to OUT, one a line, the name of every function from which no chain of calls
+// reaches an import that suspends. JS is the game linked without suspending, its module beside it
+// with its function names; the script's table of imports names what each import is.
 //
-// Suspending is only paid for where it can happen: the build keeps these functions out of the
-// instrumentation, which would otherwise take in every function that calls through a pointer. A
-// call through a pointer is taken to reach every function of the table with its signature, and
-// so is an exception-handling `invoke_*` import, whose name spells its target's signature.
-// Everything else is found from the module itself, so a new path to a wait needs no list kept by
-// hand.
+// The build keeps these functions out of the instrumentation for suspending, which on its own
+// would take in every function that calls through a pointer. Here a call through a pointer
+// reaches every function of the table with its signature, and an exception-handling `invoke_*`
+// import reaches the table slot it is given, or when that is not a constant every function of the
+// signature its name spells. Everything is found from the module itself, so a new path to a wait
+// needs no list kept by hand.
 import { execFileSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { pathToFileURL } from 'node:url';
@@ -61,7 +61,7 @@ export function analyse(wat, importNames) {
     if ((match = /^ \(type (\$[^\s()]+) \(func(.*)\)\)$/.exec(line))) {
       types.set(match[1], signature(match[2]));
     } else if ((match = /^ \(import "[^"]*" "([^"]*)" \(func (\$[^\s()]+)(.*)\)\)$/.exec(line))) {
-      imports.set(match[2], importNames.get(match[1]) ?? match[1]);
+      imports.set(match[2], { name: importNames.get(match[1]) ?? match[1], signature: signature(match[3]) });
     } else if ((match = /^ \(func (\$[^\s()]+)(.*)$/.exec(line))) {
       current = { signature: signature(match[2]), calls: new Set(), indirect: new Set(), invokes: new Set() };
       functions.set(match[1], current);
@@ -75,7 +75,7 @@ export function analyse(wat, importNames) {
     } else if (current) {
       for (const [, callee] of line.matchAll(/\(call (\$[^\s()]+)/g)) {
         // An invoke of a function known where it is called calls that function only.
-        if (imports.get(callee)?.startsWith('invoke_') && line.trimEnd().endsWith(callee)) invoke = { func: current, callee };
+        if (imports.get(callee)?.name.startsWith('invoke_') && line.trimEnd().endsWith(callee)) invoke = { func: current, callee };
         else current.calls.add(callee);
       }
       for (const [, type] of line.matchAll(/\(call_indirect (?:\$[^\s()]+ )?\(type (\$[^\s()]+)\)/g)) {
@@ -88,8 +88,8 @@ export function analyse(wat, importNames) {
 
   const targets = new Map();
   for (const name of table) {
-    const func = functions.get(name);
-    if (!func) continue;
+    const func = functions.get(name) ?? imports.get(name);
+    if (!func) throw new Error(`the table holds ${name}, which is neither a function nor an import`);
     if (!targets.has(func.signature)) targets.set(func.signature, []);
     targets.get(func.signature).push(name);
   }
@@ -105,19 +105,18 @@ export function analyse(wat, importNames) {
     suspending.add(name);
     pending.push(name);
   };
+  for (const [name, { name: bare }] of imports)
+    if (suspendingImport.test(bare) || suspendingImport.test(bare.replace(/^_/, ''))) suspend(name);
   for (const [name, func] of functions) {
     for (const callee of func.calls) {
-      if (!imports.has(callee)) {
+      const bare = imports.get(callee)?.name ?? '';
+      if (!bare.startsWith('invoke_')) {
         edge(name, callee);
         continue;
       }
-      const bare = imports.get(callee);
-      if (suspendingImport.test(bare) || suspendingImport.test(bare.replace(/^_/, ''))) suspend(name);
-      if (bare.startsWith('invoke_')) {
-        const target = invokeTarget(bare);
-        if (target === null) suspend(name);
-        else func.indirect.add(target);
-      }
+      const target = invokeTarget(bare);
+      if (target === null) suspend(name);
+      else func.indirect.add(target);
     }
     for (const target of func.indirect) for (const callee of targets.get(target) ?? []) edge(name, callee);
     for (const slot of func.invokes) {
@@ -128,7 +127,7 @@ export function analyse(wat, importNames) {
   while (pending.length > 0) for (const caller of callers.get(pending.pop()) ?? []) suspend(caller);
 
   const names = (set) => [...set].map((name) => unescape(name.slice(1)));
-  const canSuspend = names(suspending);
+  const canSuspend = names([...suspending].filter((name) => functions.has(name)));
   return {
     suspending: canSuspend,
     never: names([...functions.keys()].filter((name) => !suspending.has(name))).filter((name) => listable(name, canSuspend)),
@@ -165,7 +164,7 @@ if (import.meta.url === pathToFileURL(process.argv[1]).href) {
     console.error(`${wasm}: main never reaches a suspending import; the module was not read right`);
     process.exit(1);
   }
-  // The instrumentation reads one name a line; names hold commas, which it would split on.
+  // emcc reads the list one name a line, so a name may hold commas.
   writeFileSync(out, never.map((name) => `${name}\n`).join(''));
   console.log(`${wasm}: ${suspending.length} functions can suspend, ${never.length} never do`);
 }

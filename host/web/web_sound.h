@@ -16,8 +16,8 @@ namespace vorn::host {
 // to the worklet stamped with its tick, in order. Before the audio context runs (no key or tap
 // yet, or the sound off from the start), where it cannot run, or when its reports stop, the ticks
 // follow the page's monotonic clock instead and the sound's timing is kept silently; once the
-// worklet can play, it takes over the sound under way from the next tick. Each stretch of sound counts its ticks
-// afresh from the moment the generator starts, as the silent ticker does.
+// worklet can play, it takes over the sound under way from the next tick. Each stretch of sound
+// counts its ticks afresh from the moment the generator starts, as the silent ticker does.
 class WebSound : private sound::TickWaker {
   public:
     // The page's clock, which stands still while the page is hidden.
