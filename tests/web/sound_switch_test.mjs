@@ -58,7 +58,7 @@ const recorded = (page) => page.evaluate(() => {
 
 const heard = (samples, from) => samples.findIndex((sample, i) => i >= from && sample !== 0);
 
-test('turned on during the warble, the warble is heard at once, sample for sample as the native renderer plays it', async () => {
+test('turned on during the warble, the warble is heard at once, sample for sample as the native renderer plays it', async (t) => {
   const page = await freshPage(browser);
   await page.evaluateOnNewDocument(installProbes);
   await page.goto(address);
@@ -81,6 +81,7 @@ test('turned on during the warble, the warble is heard at once, sample for sampl
   assert.ok(back >= 0, 'the warble is heard once the sound is on');
   const latency = ((firstFrame + back - on) / rate) * 1000;
   assert.ok(latency >= -3 && latency < 20, `heard ${latency.toFixed(1)} ms after the key`);
+  t.diagnostic(`heard ${latency.toFixed(1)} ms after the key that turned the sound on`);
 
   // Past the page's fade-in, every sample is the native renderer's of the same warble: it played
   // on all along, only silenced.
@@ -105,10 +106,11 @@ test('turned on during the warble, the warble is heard at once, sample for sampl
     if (Math.abs(samples[from + i] - want[from - offset + i]) > 1e-6)
       assert.fail(`sample ${from - offset + i} of the warble at ${rate} Hz is ${samples[from + i]}, not ${want[from - offset + i]}`);
   }
+  t.diagnostic(`the last ${rest} samples of the warble at ${rate} Hz equal the native renderer's`);
   await page.close();
 });
 
-test('off from the start, turned on during the warble, the rest of the warble is heard', async () => {
+test('off from the start, turned on during the warble, the rest of the warble is heard', async (t) => {
   const page = await freshPage(browser);
   await page.evaluateOnNewDocument(installProbes);
   await page.goto(address);
@@ -134,5 +136,6 @@ test('off from the start, turned on during the warble, the rest of the warble is
   while (last > back && samples[last] === 0) --last;
   const played = (last - back) / rate;
   assert.ok(played > 0.8, `the rest of the warble heard, ${played.toFixed(2)} s of it`);
+  t.diagnostic(`heard ${latency.toFixed(0)} ms after the audio context was made, ${played.toFixed(2)} s of the warble`);
   await page.close();
 });
