@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "console/line_input.h"
@@ -14,6 +13,7 @@
 #include "host/recording/replay_host.h"
 #include "tests/memory_plain_io.h"
 #include "tests/only_text.h"
+#include "tests/text_file.h"
 
 namespace vorn::host {
 namespace {
@@ -26,6 +26,7 @@ std::string at(int column, const std::string& text) {
 }
 
 using testing_support::only_text;
+using testing_support::read_text;
 
 // A screen written by hand, asked about as the game would.
 struct ViewFixture : ::testing::Test {
@@ -289,13 +290,6 @@ PlainRun play(std::vector<std::string> lines,
         }
     }
     return run;
-}
-
-std::string read_text(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 const std::vector<std::string> to_the_hut = {"N", "N", "n", "e", "e", "e", "e", "e", "e",

@@ -257,7 +257,7 @@ TEST_F(TerminalGame, TwoGamesAtOnceKeepOneAndNoSaveKeepsNothing) {
     ASSERT_TRUE(tmux().wait_for_text("you are at     4")) << tmux().screen();
     signal_game("HUP");
     ASSERT_EQ(killed_by(), SIGHUP);
-    const std::string kept = read_file(home() / "state/vorn/game.keys");
+    const std::string kept = read_text(home() / "state/vorn/game.keys");
     EXPECT_NE(kept.find("key "), std::string::npos) << kept;
 
     // With --no-save the kept game is neither offered nor touched.
@@ -267,7 +267,7 @@ TEST_F(TerminalGame, TwoGamesAtOnceKeepOneAndNoSaveKeepsNothing) {
     tmux().type_line("N");
     signal_game("HUP");
     ASSERT_EQ(killed_by(), SIGHUP);
-    EXPECT_EQ(read_file(home() / "state/vorn/game.keys"), kept);
+    EXPECT_EQ(read_text(home() / "state/vorn/game.keys"), kept);
 
     options_ = " --continue";
     start();
@@ -288,7 +288,7 @@ TEST_F(TerminalGame, ARecordThatDoesNotFitIsOneQuotedLineAndANewGame) {
     const std::string screen = tmux().tmux("capture-pane -p -J -t game");
     EXPECT_NE(screen.find("is set aside as game.keys.bad"), std::string::npos) << screen;
     EXPECT_NE(screen.find("\\x1B]2;PWNED"), std::string::npos) << screen;
-    EXPECT_EQ(read_file(home() / "state/vorn/game.keys.bad"), hostile);
+    EXPECT_EQ(read_text(home() / "state/vorn/game.keys.bad"), hostile);
 }
 
 }  // namespace
