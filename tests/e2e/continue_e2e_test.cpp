@@ -241,10 +241,8 @@ TEST_F(TerminalGame, TwoGamesAtOnceKeepOneAndNoSaveKeepsNothing) {
     to_the_map();
     // A second game while the first is played: it keeps nothing, and says nothing.
     {
-        TmuxSession second("trap : INT; env HOME=" + home().string() +
-                               " XDG_STATE_HOME=" + (home() / "state").string() +
-                               " LANG=C.UTF-8 TERM=tmux-256color SDL_AUDIODRIVER=dummy " +
-                               VORN_BINARY + "; echo STATUS=$?; sleep 600",
+        TmuxSession second("trap : INT; env " + game_environment(home()) + " " + VORN_BINARY +
+                               "; echo STATUS=$?; sleep 600",
                            80, 25);
         ASSERT_TRUE(second.wait_for_text("Would You Like Color??")) << second.screen();
         second.type_line("N");

@@ -43,9 +43,7 @@ class TerminalGame : public testing::Test {
         // In a subshell, so that a stop suspends the whole job and not only the game.
         tmux().type_line("(" + game_command() + ")");
     }
-    // SDL's dummy audio driver keeps the sound's timing with no device, so that no audio
-    // library reports a missing sound card when the game hands the terminal back. A perl
-    // between the shell and the game notes whether it exited or died by a signal, which the
+    // A perl between the shell and the game notes whether it exited or died by a signal, which the
     // shell's $? does not tell apart; no core is dumped for the signals that would dump one.
     std::string game_command(const std::string& setup = "") const {
         const std::string game =
@@ -55,9 +53,7 @@ class TerminalGame : public testing::Test {
             options_;
         // The markers are quoted so that a shell's echo of this command line does not show them.
         return "cd " + dir_.path().string() + " && ulimit -c 0 && stty -g > before && " +
-               "echo VORN-E2E-\"BEFORE\" && " + "HOME=" + home().string() +
-               " XDG_STATE_HOME=" + (home() / "state").string() +
-               " LANG=C.UTF-8 TERM=tmux-256color SDL_AUDIODRIVER=dummy perl -e " +
+               "echo VORN-E2E-\"BEFORE\" && " + game_environment(home()) + " perl -e " +
                TmuxSession::quote(
                    "system @ARGV; open my $f, '>', 'status'; "
                    "printf $f 'EXIT=%d SIGNAL=%d', $? >> 8, $? & 127") +

@@ -266,11 +266,8 @@ TEST(WindowProgram, AGameClosedGoesOnInTheNextWindowAndInTheTerminal) {
     }
 #ifdef VORN_BINARY
     if (e2e::have_tmux()) {
-        e2e::TmuxSession terminal("env HOME=" + home.string() +
-                                      " XDG_STATE_HOME=" + (home / "state").string() +
-                                      " LANG=C.UTF-8 TERM=tmux-256color SDL_AUDIODRIVER=dummy " +
-                                      VORN_BINARY + "; sleep 600",
-                                  80, 25);
+        e2e::TmuxSession terminal(
+            "env " + e2e::game_environment(home) + " " + VORN_BINARY + "; sleep 600", 80, 25);
         EXPECT_TRUE(terminal.wait_for_text("in the desert. Continue? [Y/n]")) << terminal.screen();
         terminal.send("Enter");
         EXPECT_TRUE(terminal.wait_for_text("you are at     5             3")) << terminal.screen();
