@@ -4,22 +4,16 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "app/transcript/transcript.h"
+#include "tests/text_file.h"
 
 namespace vorn::app {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing_support::read_text;
+using testing_support::write_text;
 
 class Transcript : public testing::TestWithParam<std::string> {};
 
@@ -30,7 +24,7 @@ TEST_P(Transcript, ReplaysExactly) {
     const std::vector<std::string> got =
         play_transcript(host::parse_recording(read_text(keys), keys.string()));
     if (std::getenv("VORN_BLESS") != nullptr) {
-        std::ofstream(expected, std::ios::binary) << format_steps(got);
+        write_text(expected, format_steps(got));
         GTEST_SKIP() << "blessed " << expected;
     }
     const auto diverged = divergence(got, parse_steps(read_text(expected)), expected.string());

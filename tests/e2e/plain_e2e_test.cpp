@@ -5,14 +5,13 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "app/transcript/transcript.h"
 #include "child_process.h"
 #include "temp_dir.h"
 #include "tests/only_text.h"
+#include "tests/text_file.h"
 
 namespace vorn::e2e {
 namespace {
@@ -22,13 +21,6 @@ namespace fs = std::filesystem;
 const std::string vorn = VORN_BINARY;
 const fs::path transcripts = VORN_TRANSCRIPTS;
 
-std::string read_text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The terminal turns each line end into CR LF; the program itself writes LF alone.
 std::string without_carriage_returns(std::string text) {
     for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;)
@@ -37,6 +29,8 @@ std::string without_carriage_returns(std::string text) {
 }
 
 using testing_support::only_text;
+using testing_support::read_text;
+using testing_support::write_text;
 
 // Nothing when `stream` is the one stored in the file `plain`, else where it differs.
 std::optional<std::string> unlike(const std::string& stream, const fs::path& plain) {
@@ -114,14 +108,14 @@ TEST(PlainThroughPipes, ALatin1LocaleReadsAndWritesItsOwnCharacters) {
 TEST(PlainThroughPipes, ARecordingThatDoesNotFitStopsWithItsPlace) {
     const TempDir dir("vorn-plain");
     const fs::path bad = dir / "bad.keys";
-    std::ofstream(bad) << "clock 100\nkey 0 N\\r\nclock 5\n";
+    write_text(bad, "clock 100\nkey 0 N\\r\nclock 5\n");
     const Finished parts =
         run_with_pipes({vorn, "--replay", bad.string(), "--plain", "--fast"}, "", utf8);
     EXPECT_EQ(parts.status, 4);
     EXPECT_EQ(parts.err,
               "vorn: " + bad.string() +
                   ":3: the game waits for a key here, but the recording reads the clock\n");
-    std::ofstream(bad) << "clock 100\nkey 0 N\\q\n";
+    write_text(bad, "clock 100\nkey 0 N\\q\n");
     const Finished unreadable = run_with_pipes({vorn, "--replay", bad.string(), "--plain"}, "");
     EXPECT_EQ(unreadable.status, 4);
     EXPECT_EQ(unreadable.err, "vorn: " + bad.string() + ":2: unknown escape \\q\n");
@@ -159,7 +153,7 @@ TEST(PlainInATerminal, ARecordingWhoseFolderIsRemovedEndsTheGameWithOneLine) {
     char pattern[] = "/tmp/vorn-record-XXXXXX";
     const fs::path dir = mkdtemp(pattern);
     const std::string keys = (dir / "game.keys").string();
-    std::ofstream(keys) << "an older file that the recording replaces\n";
+    write_text(keys, "an older file that the recording replaces\n");
     PtyProcess game({vorn, "--plain", "--mute", "--record", keys}, utf8);
     ASSERT_TRUE(game.wait_for("Would You Like Color?? ")) << game.output();
     game.write("N\n");

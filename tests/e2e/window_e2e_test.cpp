@@ -16,12 +16,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <thread>
 
 #include "../window_support.h"
 #include "app/keeping/continue_question.h"
 #include "temp_dir.h"
+#include "tests/text_file.h"
 #include "tmux_session.h"
 
 extern char** environ;
@@ -118,12 +118,7 @@ class WindowRun {
             loudest = std::max(loudest, std::abs(sample));
         return loudest;
     }
-    std::string errors() const {
-        std::ifstream in(dir_ / "stderr");
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string errors() const { return testing_support::read_text(dir_ / "stderr"); }
     // The frame the window shows at its own size, from the last snapshot; empty when there is
     // none yet or it is not a whole-number enlargement of a frame of `width` x 200.
     std::optional<Frame> shown(int width = 640) const {
@@ -271,11 +266,8 @@ TEST(WindowProgram, AGameClosedGoesOnInTheNextWindowAndInTheTerminal) {
     }
 #ifdef VORN_BINARY
     if (e2e::have_tmux()) {
-        e2e::TmuxSession terminal("env HOME=" + home.string() +
-                                      " XDG_STATE_HOME=" + (home / "state").string() +
-                                      " LANG=C.UTF-8 TERM=tmux-256color SDL_AUDIODRIVER=dummy " +
-                                      VORN_BINARY + "; sleep 600",
-                                  80, 25);
+        e2e::TmuxSession terminal(
+            "env " + e2e::game_environment(home) + " " + VORN_BINARY + "; sleep 600", 80, 25);
         EXPECT_TRUE(terminal.wait_for_text("in the desert. Continue? [Y/n]")) << terminal.screen();
         terminal.send("Enter");
         EXPECT_TRUE(terminal.wait_for_text("you are at     5             3")) << terminal.screen();
@@ -290,12 +282,7 @@ TEST(WindowProgram, TheMuteKeySilencesTheSoundAndIsRemembered) {
     const fs::path state = mkdtemp(pattern);
     const std::string to_the_warble_and_out =
         "|N{Return}|n{Return}|eess|{Return}|g{Return}|Q|y{Return}|x";
-    const auto kept = [&state] {
-        std::ifstream in(state / "vorn" / "window");
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    };
+    const auto kept = [&state] { return testing_support::read_text(state / "vorn" / "window"); };
     for (const bool heard : {false, true}) {
         SCOPED_TRACE(heard ? "second run" : "first run");
         WindowRun run("{F2}N{Return}" + to_the_warble_and_out,

@@ -15,10 +15,10 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 
+#include "tests/text_file.h"
 #include "xvfb.h"
 
 namespace vorn::e2e {
@@ -200,10 +200,8 @@ TEST_F(WindowOnX11, ASecondStartReopensAtTheSizeTheFirstWasLeftAt) {
         ASSERT_TRUE(game.resize_until_drawn({1000, 750})) << "never drawn at the new size";
         EXPECT_EQ(game.terminate(), 128 + SIGTERM);
     }
-    std::ifstream file(home_ / "state" / "vorn" / "window");
-    std::stringstream kept;
-    kept << file.rdbuf();
-    EXPECT_EQ(kept.str(), "size 1000x750\nfullscreen no\nmute no\n");
+    EXPECT_EQ(testing_support::read_text(home_ / "state" / "vorn" / "window"),
+              "size 1000x750\nfullscreen no\nmute no\n");
     EXPECT_EQ(fs::status(home_ / "state" / "vorn").permissions() & fs::perms::all,
               fs::perms::owner_all);
 
