@@ -56,6 +56,7 @@ class Keeping : public testing::Test {
         setenv("XDG_STATE_HOME", (home_ / "state").c_str(), 1);
         unsetenv("VORN_SAVE");
     }
+
     fs::path folder() const { return home_ / "state" / "vorn"; }
     fs::path record() const { return folder() / "game.keys"; }
 
