@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "app/transcript/transcript.h"
 #include "console/line_input.h"
 #include "game/game.h"
 #include "game/scene_runner.h"
@@ -298,11 +299,13 @@ const std::vector<std::string> to_the_hut = {"N", "N", "n", "e", "e", "e", "e", 
                                              "e", "s", "s", "s", "s", "s", "s", "s", ""};
 
 TEST(PlainHost, AWholeGameFromLinesOrFromARecordingWritesTheStoredStream) {
-    const std::string want =
-        read_text(std::filesystem::path(VORN_TRANSCRIPTS) / "to_the_hut.plain");
+    const std::filesystem::path stored =
+        std::filesystem::path(VORN_TRANSCRIPTS) / "to_the_hut.plain";
+    const std::string want = read_text(stored);
     const PlainRun typed = play(to_the_hut);
     EXPECT_EQ(typed.status, 0);
-    EXPECT_EQ(typed.out, want);
+    const auto typed_unlike = app::stream_divergence(typed.out, want, stored.string());
+    EXPECT_FALSE(typed_unlike) << *typed_unlike;
     EXPECT_TRUE(only_text(typed.out));
 
     // Replayed keys come already queued; the plain host echoes them as typed lines are.
@@ -312,7 +315,8 @@ TEST(PlainHost, AWholeGameFromLinesOrFromARecordingWritesTheStoredStream) {
         return std::make_unique<ReplayHost>(std::move(inner), recording, ReplayHost::Pace::at_once);
     });
     EXPECT_EQ(replayed.status, 0);
-    EXPECT_EQ(replayed.out, want);
+    const auto replayed_unlike = app::stream_divergence(replayed.out, want, stored.string());
+    EXPECT_FALSE(replayed_unlike) << *replayed_unlike;
 }
 
 // The lines of `stream` after the first that starts with `from`.

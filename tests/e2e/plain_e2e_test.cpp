@@ -33,10 +33,9 @@ using testing_support::read_text;
 using testing_support::TempDir;
 using testing_support::write_text;
 
-// What a stream that differs from its stored plain file says beside the difference.
-std::string unlike(const fs::path& plain) {
-    return "the stream differs from " + plain.string() +
-           "; if the change is intended, bless it with " + std::string(app::bless_command);
+// Nothing when `stream` is the one stored in the file `plain`, else where it differs.
+std::optional<std::string> unlike(const std::string& stream, const fs::path& plain) {
+    return app::stream_divergence(stream, read_text(plain), plain.string());
 }
 
 const std::vector<std::string> utf8 = {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
@@ -53,8 +52,8 @@ TEST(PlainThroughPipes, AWholeGameToTheHutWritesTheStoredStream) {
     const Finished run = run_with_pipes({vorn, "--mute"}, answers, utf8);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "vorn: standard input is not a terminal: playing in plain mode\n");
-    EXPECT_EQ(run.out, read_text(transcripts / "to_the_hut.plain"))
-        << unlike(transcripts / "to_the_hut.plain");
+    const auto unlike_stored = unlike(run.out, transcripts / "to_the_hut.plain");
+    EXPECT_FALSE(unlike_stored) << *unlike_stored;
     EXPECT_TRUE(only_text(run.out));
 }
 
@@ -82,7 +81,8 @@ TEST(PlainThroughPipes, EachTranscriptReplaysThroughTheCommandLine) {
             {vorn, "--replay", entry.path().string(), "--plain", "--fast"}, "", utf8);
         // A recording that stops before the farewell hands over to the input, which has ended.
         EXPECT_TRUE(run.status == 0 || run.status == 3) << entry.path() << ": " << run.status;
-        EXPECT_EQ(run.out, read_text(plain)) << unlike(plain);
+        const auto unlike_stored = unlike(run.out, plain);
+        EXPECT_FALSE(unlike_stored) << *unlike_stored;
         EXPECT_TRUE(only_text(run.out));
     }
 }
@@ -192,8 +192,8 @@ TEST(PlainInATerminal, TermDumbChoosesPlainModeAndAWholeGameWritesTheStoredStrea
     EXPECT_EQ(game.wait_exit(), 0);
     ASSERT_EQ(game.output().rfind(chosen, 0), 0u);
     const std::string stream = without_carriage_returns(game.output().substr(chosen.size()));
-    EXPECT_EQ(stream, read_text(transcripts / "to_the_hut.plain"))
-        << unlike(transcripts / "to_the_hut.plain");
+    const auto unlike_stored = unlike(stream, transcripts / "to_the_hut.plain");
+    EXPECT_FALSE(unlike_stored) << *unlike_stored;
     EXPECT_TRUE(only_text(stream));
 }
 
