@@ -30,10 +30,12 @@
 #include "game/scene_runner.h"
 #include "host/plain/plain_host.h"
 #include "host/recording/replay_host.h"
+#include "tests/text_file.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using vorn::testing_support::read_text;
 namespace fs = std::filesystem;
 
 // The stream is only counted; there are no lines beyond the recording.
@@ -99,13 +101,6 @@ double median_wall_time(const std::string& vorn, const std::string& recording, i
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
-}
-
-std::string read_text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 void report(const char* what, const std::string& vorn, const fs::path& recording, int runs) {

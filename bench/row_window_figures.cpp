@@ -6,11 +6,9 @@
 //   build/row_window_figures tests/transcripts fuzz/corpus/game
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,11 +18,13 @@
 #include "host/recording/recording.h"
 #include "host/recording/replay_host.h"
 #include "host/terminal_cells/row_window.h"
+#include "tests/text_file.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace vorn;
+using testing_support::read_text;
 
 std::string row_text(const console::TextScreen& text, int row) {
     std::string out;
@@ -83,21 +83,15 @@ void play(host::Host& host, game::Game& game) {
     }
 }
 
-std::string read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 void transcripts(const fs::path& folder, Tally& tally) {
     for (const auto& entry : fs::directory_iterator(folder)) {
         if (entry.path().extension() != ".keys") continue;
         auto headless = std::make_unique<host::HeadlessHost>();
         host::HeadlessHost& seen = *headless;
-        host::ReplayHost replay(std::move(headless),
-                                host::parse_recording(read(entry.path()), entry.path().string()),
-                                host::ReplayHost::Pace::at_once);
+        host::ReplayHost replay(
+            std::move(headless),
+            host::parse_recording(read_text(entry.path()), entry.path().string()),
+            host::ReplayHost::Pace::at_once);
         game::Game game(replay);
         seen.set_sound_tick([&game] { game.music.generator().tick(); });
         play(replay, game);
@@ -109,7 +103,7 @@ void transcripts(const fs::path& folder, Tally& tally) {
 // then one key a byte, the bytes 0xF0 and up ending a group of keys.
 void fuzz_corpus(const fs::path& folder, Tally& tally) {
     for (const auto& entry : fs::directory_iterator(folder)) {
-        const std::string data = read(entry.path());
+        const std::string data = read_text(entry.path());
         double clock = 0;
         std::size_t i = 0;
         for (; i < data.size() && i < 3; ++i)

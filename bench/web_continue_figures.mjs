@@ -5,13 +5,9 @@
 //   make web && cmake --build --preset default --target continue_figures
 //   (cd tests/web && npm ci) && node bench/web_continue_figures.mjs
 import { execFileSync } from 'node:child_process';
-import { join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { freshPage, launch, serveSite } from '../tests/web/browser.mjs';
+import { join } from 'node:path';
+import { freshPage, launch, root, serveSite, site } from '../tests/web/browser.mjs';
 import { installProbes } from '../tests/web/page_probe.mjs';
-
-const root = resolve(fileURLToPath(new URL('.', import.meta.url)), '..');
-const site = process.env.VORN_WEB_SITE || join(root, 'build/web');
 const figures = process.env.VORN_CONTINUE_FIGURES || join(root, 'build/continue_figures');
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 

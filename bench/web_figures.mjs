@@ -4,15 +4,10 @@
 //   make web && cmake --build --preset default --target web_reference
 //   (cd tests/web && npm ci) && node bench/web_figures.mjs
 import { readdirSync, statSync } from 'node:fs';
-import { join, resolve } from 'node:path';
-import { launch, serveSite } from '../tests/web/browser.mjs';
-import { installProbes } from '../tests/web/page_probe.mjs';
+import { join } from 'node:path';
+import { launch, referenceTool, serveSite, site, slowLink } from '../tests/web/browser.mjs';
+import { installProbes, tappedSound } from '../tests/web/page_probe.mjs';
 import { makeReference } from '../tests/web/frames.mjs';
-import { fileURLToPath } from 'node:url';
-
-const root = resolve(fileURLToPath(new URL('.', import.meta.url)), '..');
-const site = process.env.VORN_WEB_SITE || join(root, 'build/web');
-const tool = process.env.VORN_WEB_REFERENCE || join(root, 'build/web_reference');
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
@@ -29,12 +24,7 @@ function transferSize(requested) {
 // the bytes that crossed the link meanwhile.
 async function slowLoad(browser, url) {
   const page = await newPage(browser);
-  const session = await page.createCDPSession();
-  await session.send('Network.enable');
-  await session.send('Network.setCacheDisabled', { cacheDisabled: true });
-  await session.send('Network.emulateNetworkConditions', {
-    offline: false, latency: 400, downloadThroughput: 400000 / 8, uploadThroughput: 400000 / 8,
-  });
+  const session = await slowLink(page);
   let wire = 0;
   session.on('Network.loadingFinished', (event) => (wire += event.encodedDataLength));
   await page.goto(url, { waitUntil: 'domcontentloaded' });
@@ -107,7 +97,7 @@ async function main() {
   }
 
   // The warble at the castle, from a tap of the worklet's output.
-  const reference = makeReference(tool, ['N\r', 'N\r', 'n\r', 'e', 'e', 's', 's', '\r', 'G\r', 'Q', 'y\r']);
+  const reference = makeReference(referenceTool, ['N\r', 'N\r', 'n\r', 'e', 'e', 's', 's', '\r', 'G\r', 'Q', 'y\r']);
   for (const key of ['e', 'e', 's', 's']) {
     await page.keyboard.type(key);
     await sleep(200);
@@ -115,12 +105,7 @@ async function main() {
   await page.evaluate(() => (window.vornProbe.chunks.length = 0));
   await page.keyboard.press('Enter');
   await sleep(3000);
-  const { rate, samples } = await page.evaluate(() => {
-    const probe = window.vornProbe;
-    const all = new Float32Array(probe.chunks.length * 128);
-    probe.chunks.forEach((chunk, i) => all.set(chunk, i * 128));
-    return { rate: probe.rate, samples: Array.from(all) };
-  });
+  const { rate, samples } = await tappedSound(page);
   const want = reference.sound(rate);
   const offset = samples.findIndex((s) => s !== 0) - want.findIndex((s) => s !== 0);
   let differing = 0;

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "app/keeping/record_survey.h"
 #include "app/transcript/transcript.h"
@@ -14,6 +12,7 @@
 #include "host/headless/headless_host.h"
 #include "host/recording/recording_host.h"
 #include "host/recording/replay_host.h"
+#include "tests/text_file.h"
 
 namespace vorn::app {
 namespace {
@@ -32,10 +31,7 @@ constexpr const char* castle_game =
 Recording transcript(const std::string& name) {
     if (name == "castle") return host::parse_recording(castle_game, name);
     const fs::path path = fs::path(VORN_TRANSCRIPTS) / (name + ".keys");
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return host::parse_recording(text.str(), path.string());
+    return host::parse_recording(testing_support::read_text(path), path.string());
 }
 
 Recording part_of(const Recording& recording, std::size_t from, std::size_t to) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <tuple>
 #include <utility>
 
 #include "host/terminal_cells/cell_look.h"
@@ -39,6 +40,12 @@ struct KnownPicture : Graphics {
     }
 };
 
+// A view's scale, rows and columns.
+using Shape = std::tuple<int, int, int>;
+Shape shape_of(const GraphicsView& view) {
+    return {view.scale, view.rows, view.columns};
+}
+
 constexpr ViewCell blue{U' ', 1, 1};
 
 void expect_view(const GraphicsView& view, const std::map<std::pair<int, int>, ViewCell>& cells) {
@@ -54,9 +61,7 @@ void expect_view(const GraphicsView& view, const std::map<std::pair<int, int>, V
 TEST(GraphicsView, EightyByTwentyFiveShowsFourByFourSquaresAndTheWords) {
     const KnownPicture picture;
     const GraphicsView view = compose_graphics(picture.screen.picture(), 25, 80);
-    ASSERT_EQ(view.scale, 4);
-    ASSERT_EQ(view.rows, 25);
-    ASSERT_EQ(view.columns, 80);
+    ASSERT_EQ(shape_of(view), Shape(4, 25, 80));
     expect_view(view, {
                           {{0, 0}, {upper_half_block, 2, 1}},
                           {{0, 1}, {upper_half_block, 1, 4}},
@@ -104,7 +109,8 @@ TEST(GraphicsView, TwentyFourRowsShareThePicturesRowsWithoutLosingOne) {
         EXPECT_EQ(lit, 1) << "y " << y;
     }
     // The title's words stand on the rows of their text rows, as at 25 rows.
-    const GraphicsView title = compose_graphics(pictures::testing::title_pictures().front(), 24, 80);
+    const GraphicsView title =
+        compose_graphics(pictures::testing::title_pictures().front(), 24, 80);
     EXPECT_EQ(title.at(7, 24).glyph, U'T');
     EXPECT_EQ(title.at(19, 10).glyph, U'B');
 }
@@ -142,9 +148,7 @@ TEST(RowWindow, TwentyFourRowsLeaveOutABlankRowAndKeepTheCursorInView) {
 TEST(GraphicsView, OneHundredSixtyByFiftyShowsTwoByTwoSquares) {
     const KnownPicture picture;
     const GraphicsView view = compose_graphics(picture.screen.picture(), 50, 160);
-    ASSERT_EQ(view.scale, 2);
-    ASSERT_EQ(view.rows, 50);
-    ASSERT_EQ(view.columns, 160);
+    ASSERT_EQ(shape_of(view), Shape(2, 50, 160));
     std::map<std::pair<int, int>, ViewCell> cells = {
         {{0, 0}, {upper_half_block, 2, 1}},
         {{1, 2}, {upper_half_block, 4, 1}},
@@ -166,9 +170,7 @@ TEST(GraphicsView, OneHundredSixtyByFiftyShowsTwoByTwoSquares) {
 TEST(GraphicsView, OnePixelPerHalfShowsEveryGlyphAsPixels) {
     const KnownPicture picture;
     const GraphicsView view = compose_graphics(picture.screen.picture(), 100, 320);
-    ASSERT_EQ(view.scale, 1);
-    ASSERT_EQ(view.rows, 100);
-    ASSERT_EQ(view.columns, 320);
+    ASSERT_EQ(shape_of(view), Shape(1, 100, 320));
     EXPECT_EQ(view.at(0, 0), (ViewCell{upper_half_block, 2, 1}));
     EXPECT_EQ(view.at(2, 5), (ViewCell{upper_half_block, 4, 1}));
     EXPECT_EQ(view.at(0, 9), (ViewCell{upper_half_block, 1, 6}));

@@ -102,4 +102,15 @@ struct HeadlessGame {
     }
 };
 
+// The text screen a player sees after typing `groups` from the first question, one group at each
+// wait for a key ("\r" is Enter): the screen at the last wait for a key, or the last screen when
+// the game ended.
+inline console::TextScreen screen_after(const std::vector<std::string>& groups) {
+    HeadlessGame run;
+    for (const std::string& group : groups)
+        run.host.type(group);
+    if (!run.run_flow() && !run.questions().empty()) return run.last_question();
+    return run.screen();
+}
+
 }  // namespace vorn::testing_support

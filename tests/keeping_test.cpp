@@ -8,10 +8,8 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,22 +18,16 @@
 #include "app/launch/launch.h"
 #include "host/plain/plain_host.h"
 #include "memory_plain_io.h"
+#include "tests/temp_dir.h"
+#include "tests/text_file.h"
 
 namespace vorn::app {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void write_text(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+using testing_support::read_text;
+using testing_support::TempDir;
+using testing_support::write_text;
 
 unsigned mode_of(const fs::path& path) {
     struct stat status {};
@@ -60,13 +52,10 @@ struct Played {
 class Keeping : public testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/vorn-keeping-XXXXXX";
-        home_ = mkdtemp(pattern);
-        setenv("HOME", home_.c_str(), 1);
+        setenv("HOME", home_.path().c_str(), 1);
         setenv("XDG_STATE_HOME", (home_ / "state").c_str(), 1);
         unsetenv("VORN_SAVE");
     }
-    void TearDown() override { fs::remove_all(home_); }
 
     fs::path folder() const { return home_ / "state" / "vorn"; }
     fs::path record() const { return folder() / "game.keys"; }
@@ -96,7 +85,7 @@ class Keeping : public testing::Test {
         return run;
     }
 
-    fs::path home_;
+    const TempDir home_{"vorn-keeping"};
 };
 
 TEST_F(Keeping, AGameLeftIsOfferedAndGoesOnWhereItWasToItsEnd) {

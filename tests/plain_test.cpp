@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
+#include "app/transcript/transcript.h"
 #include "console/line_input.h"
 #include "game/game.h"
 #include "game/scene_runner.h"
@@ -14,6 +14,8 @@
 #include "host/recording/replay_host.h"
 #include "tests/memory_plain_io.h"
 #include "tests/only_text.h"
+#include "tests/position_line.h"
+#include "tests/text_file.h"
 
 namespace vorn::host {
 namespace {
@@ -26,6 +28,8 @@ std::string at(int column, const std::string& text) {
 }
 
 using testing_support::only_text;
+using testing_support::position_line;
+using testing_support::read_text;
 
 // A screen written by hand, asked about as the game would.
 struct ViewFixture : ::testing::Test {
@@ -291,22 +295,17 @@ PlainRun play(std::vector<std::string> lines,
     return run;
 }
 
-std::string read_text(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 const std::vector<std::string> to_the_hut = {"N", "N", "n", "e", "e", "e", "e", "e", "e",
                                              "e", "s", "s", "s", "s", "s", "s", "s", ""};
 
 TEST(PlainHost, AWholeGameFromLinesOrFromARecordingWritesTheStoredStream) {
-    const std::string want =
-        read_text(std::filesystem::path(VORN_TRANSCRIPTS) / "to_the_hut.plain");
+    const std::filesystem::path stored =
+        std::filesystem::path(VORN_TRANSCRIPTS) / "to_the_hut.plain";
+    const std::string want = read_text(stored);
     const PlainRun typed = play(to_the_hut);
     EXPECT_EQ(typed.status, 0);
-    EXPECT_EQ(typed.out, want);
+    const auto typed_unlike = app::stream_divergence(typed.out, want, stored.string());
+    EXPECT_FALSE(typed_unlike) << *typed_unlike;
     EXPECT_TRUE(only_text(typed.out));
 
     // Replayed keys come already queued; the plain host echoes them as typed lines are.
@@ -316,7 +315,8 @@ TEST(PlainHost, AWholeGameFromLinesOrFromARecordingWritesTheStoredStream) {
         return std::make_unique<ReplayHost>(std::move(inner), recording, ReplayHost::Pace::at_once);
     });
     EXPECT_EQ(replayed.status, 0);
-    EXPECT_EQ(replayed.out, want);
+    const auto replayed_unlike = app::stream_divergence(replayed.out, want, stored.string());
+    EXPECT_FALSE(replayed_unlike) << *replayed_unlike;
 }
 
 // The lines of `stream` after the first that starts with `from`.
@@ -345,12 +345,6 @@ std::vector<std::string> map_at(int x, int y) {
     return rows;
 }
 
-std::string position(int x, int y) {
-    std::string line = "you are at     " + std::to_string(x) + " ";
-    line.resize(28, ' ');
-    return line + " " + std::to_string(y);
-}
-
 std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -360,7 +354,7 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
 TEST(PlainHost, ShortRecordingsWriteWhatTheScreenShowedInOrder) {
     const std::vector<std::string> first_map =
         map_at(3, 3) +
-        std::vector<std::string>{"Your In A Desert.", position(3, 3),
+        std::vector<std::string>{"Your In A Desert.", position_line(3, 3),
                                  "Where do you want to go, Sir? (N,S,E,W,F,Q)",
                                  "(N)orth,(S)outh,(E)ast,(W)est,(F)ight,(B)oss,(Q)uit."};
     const std::string to_map = "clock 100\nkey 0 N\\r\nkey 0 N\\r\nkey 0 n\\r\n";
@@ -381,7 +375,7 @@ TEST(PlainHost, ShortRecordingsWriteWhatTheScreenShowedInOrder) {
          "clock 100\nkey 0 N\\r\nkey 0 N\\r\nkey 0 N\\r\nahead 0.1 e\n",
          "                              Welcome To The Vorn.",
          std::vector<std::string>{""} + first_map +
-             std::vector<std::string>{map_at(4, 3)[2], position(4, 3)}},
+             std::vector<std::string>{map_at(4, 3)[2], position_line(4, 3)}},
         {"keys typed during a tune answer the next question",
          to_map + "key 0 e\nkey 0 e\nkey 0 s\nkey 0 s\nkey 0 \\r\nkey 0 S\\r\nkey 0 L\\r\n"
                   "key 0 S\\r\nkey 0 \\r\nahead 0.5 T\\r\n",
@@ -396,8 +390,8 @@ TEST(PlainHost, ShortRecordingsWriteWhatTheScreenShowedInOrder) {
         {"three steps on the map write the rows that changed and the position",
          to_map + "key 0 e\nkey 0 s\nkey 0 w\n",
          "(N)orth,(S)outh",
-         {"e", map_at(4, 3)[2], position(4, 3), "s", map_at(4, 4)[2], map_at(4, 4)[3],
-          position(4, 4), "w", map_at(3, 4)[3], position(3, 4)}},
+         {"e", map_at(4, 3)[2], position_line(4, 3), "s", map_at(4, 4)[2], map_at(4, 4)[3],
+          position_line(4, 4), "w", map_at(3, 4)[3], position_line(3, 4)}},
         {"a clear and the same screen drawn again write only what changed",
          to_map + "key 0 f\nkey 0 x\\r\n",
          arena + "(D)emon,(F)ighter,(M)agician,(T)heif?? x",

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "game/scene_runner.h"
-#include "game/scenes/scenes.h"
 #include "host/headless/headless_host.h"
 #include "picture_helpers.h"
+#include "title_pictures.h"
 
 namespace vorn::game {
 namespace {
@@ -17,24 +17,7 @@ using pictures::testing::mirrored;
 using pictures::testing::path;
 using pictures::testing::PixelSet;
 using pictures::testing::shifted;
-
-// What one run of the title leaves: the screens seen at its pauses (the first picture,
-// seventeen frames, and the last) and the text screen it ends on.
-struct TitleRun {
-    std::vector<host::Snapshot> snapshots;
-    console::TextScreen text;
-    int mode;
-};
-
-const TitleRun& title_run() {
-    static const TitleRun run = [] {
-        host::HeadlessHost host;
-        Game game(host);
-        scenes::TitleSequence(game);
-        return TitleRun{host.snapshots(), game.screen, game.graphics.mode()};
-    }();
-    return run;
-}
+using pictures::testing::title_run;
 
 class Title : public ::testing::Test {
   protected:

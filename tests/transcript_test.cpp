@@ -4,22 +4,16 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "app/transcript/transcript.h"
+#include "tests/text_file.h"
 
 namespace vorn::app {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing_support::read_text;
+using testing_support::write_text;
 
 class Transcript : public testing::TestWithParam<std::string> {};
 
@@ -30,32 +24,50 @@ TEST_P(Transcript, ReplaysExactly) {
     const std::vector<std::string> got =
         play_transcript(host::parse_recording(read_text(keys), keys.string()));
     if (std::getenv("VORN_BLESS") != nullptr) {
-        std::ofstream(expected, std::ios::binary) << format_steps(got);
+        write_text(expected, format_steps(got));
         GTEST_SKIP() << "blessed " << expected;
     }
     const auto diverged = divergence(got, parse_steps(read_text(expected)), expected.string());
     EXPECT_FALSE(diverged) << *diverged;
 }
 
-// A replay that differs says where, with both versions of the step, the stored file and the
-// command that blesses a change.
-TEST(TranscriptDivergence, NamesTheStepTheFileAndTheBlessCommand) {
+// A replay that differs says where, with both versions of the step or line, the stored file and
+// the command that blesses a change.
+TEST(TranscriptDivergence, NamesThePlaceTheFileAndTheBlessCommand) {
+    const std::string bless =
+        "-- if the change is intended, bless it with " + std::string(bless_command) + "\n";
     const std::vector<std::string> stored = {"a\n", "b\n"};
     EXPECT_FALSE(divergence(stored, stored, "x.screens"));
     const struct {
         std::vector<std::string> got;
         std::string says;
-    } cases[] = {
+    } steps[] = {
         {{"a\n", "c\n"}, "at step 2:\nc\n-- instead of:\nb\n"},
         {{"a\n"}, "at step 2:\n(no such step)\n-- instead of:\nb\n"},
         {{"a\n", "b\n", "d\n"}, "at step 3:\nd\n-- instead of:\n(no such step)\n"},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : steps) {
         const auto said = divergence(c.got, stored, "x.screens");
         ASSERT_TRUE(said);
-        EXPECT_EQ(*said, "the replay diverges from x.screens " + c.says +
-                             "-- if the change is intended, bless it with " +
-                             std::string(bless_command) + "\n");
+        EXPECT_EQ(*said, "the replay diverges from x.screens " + c.says + bless);
+    }
+
+    EXPECT_FALSE(stream_divergence("a\nb\n", "a\nb\n", "x.plain"));
+    EXPECT_FALSE(stream_divergence("", "", "x.plain"));
+    const struct {
+        std::string got;
+        std::string says;
+    } streams[] = {
+        {"a\nc\n", "at line 2:\nc\n-- instead of:\nb\n"},
+        {"a\n", "at line 2:\n(no such line)\n-- instead of:\nb\n"},
+        {"a\nb\nd", "at line 3:\nd\n(no line end)\n-- instead of:\n(no such line)\n"},
+        {"a\nb", "at line 2:\nb\n(no line end)\n-- instead of:\nb\n"},
+        {"", "at line 1:\n(no such line)\n-- instead of:\na\n"},
+    };
+    for (const auto& c : streams) {
+        const auto said = stream_divergence(c.got, "a\nb\n", "x.plain");
+        ASSERT_TRUE(said) << c.got;
+        EXPECT_EQ(*said, "the stream diverges from x.plain " + c.says + bless);
     }
 }
 

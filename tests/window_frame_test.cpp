@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "host/frame/placement.h"
+#include "title_pictures.h"
 #include "window_support.h"
 
 namespace vorn::host {
@@ -136,17 +137,12 @@ TEST(WindowText, BlinkingPartsAreTheBlinkingCellsOnly) {
 }
 
 TEST(WindowGraphics, TitleFramesShowEachPixelInItsColour) {
-    HeadlessHost headless;
-    game::Game game(headless);
-    game::scenes::TitleSequence(game);
-    ASSERT_EQ(headless.snapshots().size(), 19U);
-    for (const Snapshot& seen : headless.snapshots()) {
-        ASSERT_TRUE(seen.graphics.has_value());
-        const Frame frame = render_picture(*seen.graphics);
-        EXPECT_EQ(first_difference(frame, expected_picture_frame(*seen.graphics)), "");
-    }
+    const std::vector<pictures::Picture>& seen = pictures::testing::title_pictures();
+    ASSERT_EQ(seen.size(), 19U);
+    for (const pictures::Picture& picture : seen)
+        EXPECT_EQ(first_difference(render_picture(picture), expected_picture_frame(picture)), "");
     // Blue ground, the ring in red and the words in brown.
-    const Frame first = render_picture(*headless.snapshots().front().graphics);
+    const Frame first = render_picture(seen.front());
     EXPECT_EQ(first.at(0, 0), pc_palette[1]);
     EXPECT_EQ(first.at(150, 118), pc_palette[4]);
     int brown = 0;

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
+#include <memory>
+#include <optional>
 
 #include "console/key_queue.h"
 #include "console/text_screen.h"
+#include "tests/temp_dir.h"
 
 namespace vorn::host {
 namespace {
@@ -17,14 +19,13 @@ namespace {
 class PrivateState : public testing::Environment {
   public:
     void SetUp() override {
-        char pattern[] = "/tmp/vorn-window-state-XXXXXX";
-        dir_ = mkdtemp(pattern);
-        setenv("XDG_STATE_HOME", dir_.c_str(), 1);
+        dir_.emplace("vorn-window-state");
+        setenv("XDG_STATE_HOME", dir_->path().c_str(), 1);
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void TearDown() override { dir_.reset(); }
 
   private:
-    std::filesystem::path dir_;
+    std::optional<testing_support::TempDir> dir_;
 };
 const testing::Environment* const private_state =
     testing::AddGlobalTestEnvironment(new PrivateState);
@@ -42,17 +43,26 @@ bool full_screen() {
     return window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
-// A flood of full-screen presses queued before the close button: the end is seen first, and
-// none of the presses is carried out.
-TEST(WindowHost, AQueuedEndComesBeforeAFloodOfFullScreenPresses) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+// A window host on SDL's offscreen driver, showing a blank text screen.
+class OffscreenWindow : public testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        window = std::make_unique<WindowHost>(mute);
+        window->present(display);
+    }
+
     Mute mute;
-    WindowHost window(mute);
     console::TextScreen text;
     console::KeyQueue keys;
     const Display display{text};
-    window.present(display);
+    std::unique_ptr<WindowHost> window;
+};
+
+// A flood of full-screen presses queued before the close button: the end is seen first, and
+// none of the presses is carried out.
+TEST_F(OffscreenWindow, AQueuedEndComesBeforeAFloodOfFullScreenPresses) {
     for (int i = 0; i < 51; ++i) {
         SDL_Event press = full_screen_key();
         SDL_PushEvent(&press);
@@ -60,20 +70,13 @@ TEST(WindowHost, AQueuedEndComesBeforeAFloodOfFullScreenPresses) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
-    EXPECT_THROW(window.wait_for_key(display, keys), Shutdown);
+    EXPECT_THROW(window->wait_for_key(display, keys), Shutdown);
     EXPECT_FALSE(full_screen());
 }
 
 // However large the window is made, it is brought back within the displays, and with it the
 // buffers that follow its size.
-TEST(WindowHost, AHugeResizeIsBroughtBackWithinTheDisplays) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    Mute mute;
-    WindowHost window(mute);
-    console::TextScreen text;
-    console::KeyQueue keys;
-    const Display display{text};
-    window.present(display);
+TEST_F(OffscreenWindow, AHugeResizeIsBroughtBackWithinTheDisplays) {
     SDL_Rect bounds{};
     ASSERT_EQ(SDL_GetDisplayBounds(0, &bounds), 0);
     SDL_SetWindowSize(SDL_GetWindowFromID(1), 20000, 20000);
@@ -81,7 +84,7 @@ TEST(WindowHost, AHugeResizeIsBroughtBackWithinTheDisplays) {
     typed.text.type = SDL_TEXTINPUT;
     typed.text.text[0] = 'a';
     SDL_PushEvent(&typed);
-    window.wait_for_key(display, keys);
+    window->wait_for_key(display, keys);
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(SDL_GetWindowFromID(1), &width, &height);

@@ -17,16 +17,7 @@ namespace vorn::window_testing {
 using host::Frame;
 using host::Rgb;
 
-// The text screen a player sees after typing `groups` from the first question, one group at each
-// wait for a key ("\r" is Enter): the screen at the last wait for a key, or the last screen when
-// the game ended.
-inline console::TextScreen screen_after(const std::vector<std::string>& groups) {
-    testing_support::HeadlessGame run;
-    for (const std::string& group : groups)
-        run.host.type(group);
-    if (!run.run_flow() && !run.questions().empty()) return run.last_question();
-    return run.screen();
-}
+using testing_support::screen_after;
 
 // The colour the screen model gives pixel (x, y) of a text screen: the glyph's bit picks the
 // cell's foreground or background; a blinking cell in the off phase shows no glyph, and the

@@ -1,5 +1,6 @@
 #include "app/transcript/transcript.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <sstream>
@@ -98,19 +99,51 @@ std::string format_steps(const std::vector<std::string>& steps) {
     return text;
 }
 
+namespace {
+
+// The lines of `text`, each with its line end; a last line without one is marked, so that it
+// differs from the same line with one and shows why.
+std::vector<std::string> lines_of(std::string_view text) {
+    std::vector<std::string> lines;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size() - 1) + 1;
+        lines.emplace_back(text.substr(0, end));
+        text.remove_prefix(end);
+    }
+    if (!lines.empty() && lines.back().back() != '\n') lines.back() += "\n(no line end)\n";
+    return lines;
+}
+
+// Where `got` first differs from `want`, stored in the file `stored`: the part's number from 1,
+// both versions of it (`missing` where there is none), and how to bless the change.
+std::optional<std::string> first_difference(const std::vector<std::string>& got,
+                                            const std::vector<std::string>& want,
+                                            std::string_view what, const std::string& stored,
+                                            std::string_view part, const std::string& missing) {
+    std::size_t index = 0;
+    while (index < got.size() && index < want.size() && got[index] == want[index])
+        ++index;
+    if (index == got.size() && index == want.size()) return std::nullopt;
+    const auto shown = [index, &missing](const std::vector<std::string>& parts) {
+        return index < parts.size() ? parts[index] : missing;
+    };
+    return "the " + std::string(what) + " diverges from " + stored + " at " + std::string(part) +
+           " " + std::to_string(index + 1) + ":\n" + shown(got) + "-- instead of:\n" + shown(want) +
+           "-- if the change is intended, bless it with " + std::string(bless_command) + "\n";
+}
+
+}  // namespace
+
 std::optional<std::string> divergence(const std::vector<std::string>& got,
                                       const std::vector<std::string>& want,
                                       const std::string& stored) {
-    std::size_t step = 0;
-    while (step < got.size() && step < want.size() && got[step] == want[step])
-        ++step;
-    if (step == got.size() && step == want.size()) return std::nullopt;
-    const auto shown = [step](const std::vector<std::string>& steps) {
-        return step < steps.size() ? steps[step] : std::string("(no such step)\n");
-    };
-    return "the replay diverges from " + stored + " at step " + std::to_string(step + 1) + ":\n" +
-           shown(got) + "-- instead of:\n" + shown(want) +
-           "-- if the change is intended, bless it with " + std::string(bless_command) + "\n";
+    return first_difference(got, want, "replay", stored, "step", "(no such step)\n");
+}
+
+std::optional<std::string> stream_divergence(std::string_view got, std::string_view want,
+                                             const std::string& stored) {
+    return first_difference(lines_of(got), lines_of(want), "stream", stored, "line",
+                            "(no such line)\n");
 }
 
 }  // namespace vorn::app

@@ -37,4 +37,9 @@ std::optional<std::string> divergence(const std::vector<std::string>& got,
                                       const std::vector<std::string>& want,
                                       const std::string& stored);
 
+// The same for a plain stream `got` against the stream `want` stored in the file `stored`: the
+// first line that differs, by its number from 1.
+std::optional<std::string> stream_divergence(std::string_view got, std::string_view want,
+                                             const std::string& stored);
+
 }  // namespace vorn::app

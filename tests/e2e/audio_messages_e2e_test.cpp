@@ -26,8 +26,8 @@ std::string errors_of_a_run(const fs::path& dir, const std::string& environment)
         80, 25);
     EXPECT_TRUE(game.wait_for_text("Would You Like Color??")) << game.screen();
     game.send("C-c");
-    EXPECT_TRUE(game.wait_for([&](const std::string&) { return read_file(status) == "130\n"; }));
-    return read_file(errors);
+    EXPECT_TRUE(game.wait_for([&](const std::string&) { return read_text(status) == "130\n"; }));
+    return read_text(errors);
 }
 
 std::size_t lines_of(const std::string& text) {

@@ -7,14 +7,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "tests/e2e/temp_dir.h"
 #include "tests/e2e/tmux_session.h"
 #include "tests/sample_analysis.h"
+#include "tests/temp_dir.h"
+#include "tests/text_file.h"
 
 namespace vorn {
 namespace {
@@ -27,6 +27,8 @@ constexpr std::array<int, 46> warble_pitches = {
     909, 910, 910, 910, 909, 909, 907, 906, 904, 902, 900, 898, 896, 895};
 constexpr double rate = 48000.0;
 constexpr double samples_per_tick = 2048.0 * rate / 1193182.0;
+// The warble's 46 tones of 29 ticks each.
+constexpr double warble_length = 1334 * samples_per_tick;
 
 // The built vorn in an 80x25 tmux pane, with SDL writing its audio to a file. A shell around it,
 // deaf to Ctrl-C itself, writes the exit status to a file too.
@@ -58,15 +60,6 @@ class CastleRun {
     e2e::TmuxSession session_;
 };
 
-std::vector<float> read_samples(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<float> samples;
-    float sample = 0;
-    while (in.read(reinterpret_cast<char*>(&sample), sizeof sample))
-        samples.push_back(sample);
-    return samples;
-}
-
 // From the start of the program through the castle gate's first question, until the second
 // one shows while the warble plays.
 void walk_into_the_warble(const e2e::TmuxSession& game) {
@@ -82,6 +75,16 @@ void walk_into_the_warble(const e2e::TmuxSession& game) {
     ASSERT_TRUE(game.wait_for_text("You have come up to an old looking castle.")) << game.screen();
     game.send("Enter");
     ASSERT_TRUE(game.wait_for_text("(S)tay or (G)o back.?")) << game.screen();
+}
+
+// From the warble's question back to the map, and out: quitting at once, so that the end of the
+// program waits for the rest of the warble.
+void go_back_and_quit(const e2e::TmuxSession& game) {
+    game.type_line("g");
+    ASSERT_TRUE(game.wait_for_text("you are at")) << game.screen();
+    game.send("Q", true);
+    ASSERT_TRUE(game.wait_for_text("Are You Sure You Want To Quit.")) << game.screen();
+    game.type_line("y");
 }
 
 // Where the recorded sound begins, and the last sample above half the level.
@@ -100,24 +103,20 @@ Span sound_span(const std::vector<float>& samples) {
 
 TEST(TerminalEndToEnd, CastleGateWarbleSoundsAtItsPitchesAndLengths) {
     if (!e2e::have_tmux()) GTEST_SKIP() << "tmux is missing";
-    const e2e::TempDir dir;
+    const testing_support::TempDir dir;
     {
         const CastleRun run(dir.path());
         const e2e::TmuxSession& game = run.tmux();
         walk_into_the_warble(game);
         if (HasFatalFailure()) return;
-        // Back to the map and quit at once: the end of the program waits for the warble.
-        game.type_line("g");
-        ASSERT_TRUE(game.wait_for_text("you are at")) << game.screen();
-        game.send("Q", true);
-        ASSERT_TRUE(game.wait_for_text("Are You Sure You Want To Quit.")) << game.screen();
-        game.type_line("y");
+        go_back_and_quit(game);
+        if (HasFatalFailure()) return;
         EXPECT_EQ(run.wait_for_exit(), 0);
     }
-    const std::vector<float> samples = read_samples(dir.path() / "audio.raw");
+    const std::vector<float> samples = sound::read_samples(dir.path() / "audio.raw");
     const auto [first, last_loud] = sound_span(samples);
-    const double length = 1334 * samples_per_tick;
-    ASSERT_GT(samples.size(), first + static_cast<std::size_t>(length)) << "no warble recorded";
+    ASSERT_GT(samples.size(), first + static_cast<std::size_t>(warble_length))
+        << "no warble recorded";
     for (std::size_t i = 0; i < warble_pitches.size(); ++i) {
         const double from =
             static_cast<double>(first) + (static_cast<double>(i) + 0.1) * 29 * samples_per_tick;
@@ -128,14 +127,14 @@ TEST(TerminalEndToEnd, CastleGateWarbleSoundsAtItsPitchesAndLengths) {
     }
     // Sound from its first sample to the end of the 46th tone, then only the half-millisecond
     // fade and silence.
-    EXPECT_NEAR(static_cast<double>(last_loud - first), length, 24.0);
+    EXPECT_NEAR(static_cast<double>(last_loud - first), warble_length, 24.0);
 }
 
 // F2 switches the sound off and on at once, even while a tune plays; the sound keeps its time
 // meanwhile, and the game never sees the key.
 TEST(TerminalEndToEnd, TheMuteKeySilencesTheWarbleAndNeverReachesTheGame) {
     if (!e2e::have_tmux()) GTEST_SKIP() << "tmux is missing";
-    const e2e::TempDir dir;
+    const testing_support::TempDir dir;
     {
         const CastleRun run(dir.path(), "--record " + (dir.path() / "game.keys").string());
         const e2e::TmuxSession& game = run.tmux();
@@ -145,31 +144,25 @@ TEST(TerminalEndToEnd, TheMuteKeySilencesTheWarbleAndNeverReachesTheGame) {
         if (HasFatalFailure()) return;
         std::this_thread::sleep_for(300ms);
         game.send("F2");
-        game.type_line("g");
-        ASSERT_TRUE(game.wait_for_text("you are at")) << game.screen();
-        game.send("Q", true);
-        ASSERT_TRUE(game.wait_for_text("Are You Sure You Want To Quit.")) << game.screen();
-        game.type_line("y");
+        go_back_and_quit(game);
+        if (HasFatalFailure()) return;
         EXPECT_EQ(run.wait_for_exit(), 0);
     }
     // Silence through the warble's first tones, until the key; from there the rest of the
     // warble: less than the whole of it.
-    const std::vector<float> samples = read_samples(dir.path() / "audio.raw");
+    const std::vector<float> samples = sound::read_samples(dir.path() / "audio.raw");
     const auto [first, last_loud] = sound_span(samples);
-    const double length = 1334 * samples_per_tick;
     ASSERT_GT(last_loud, first) << "the warble was not heard again";
-    EXPECT_LT(static_cast<double>(last_loud - first), 0.95 * length) << "nothing was muted";
-    EXPECT_GT(static_cast<double>(last_loud - first), 0.1 * length);
-    std::ifstream recording(dir.path() / "game.keys");
-    std::stringstream keys;
-    keys << recording.rdbuf();
-    EXPECT_NE(keys.str().find("eess"), std::string::npos) << keys.str();
-    EXPECT_EQ(keys.str().find("\\k3C"), std::string::npos) << keys.str();
+    EXPECT_LT(static_cast<double>(last_loud - first), 0.95 * warble_length) << "nothing was muted";
+    EXPECT_GT(static_cast<double>(last_loud - first), 0.1 * warble_length);
+    const std::string keys = testing_support::read_text(dir.path() / "game.keys");
+    EXPECT_NE(keys.find("eess"), std::string::npos) << keys;
+    EXPECT_EQ(keys.find("\\k3C"), std::string::npos) << keys;
 }
 
 TEST(TerminalEndToEnd, InterruptEndsAtOnceWithoutWaitingForSound) {
     if (!e2e::have_tmux()) GTEST_SKIP() << "tmux is missing";
-    const e2e::TempDir dir;
+    const testing_support::TempDir dir;
     {
         const CastleRun run(dir.path());
         walk_into_the_warble(run.tmux());
@@ -178,10 +171,10 @@ TEST(TerminalEndToEnd, InterruptEndsAtOnceWithoutWaitingForSound) {
         EXPECT_EQ(run.wait_for_exit(), 128 + 2);
     }
     // The warble stops short: about 13 of its 46 tones had sounded.
-    const std::vector<float> samples = read_samples(dir.path() / "audio.raw");
+    const std::vector<float> samples = sound::read_samples(dir.path() / "audio.raw");
     const auto [first, last_loud] = sound_span(samples);
     EXPECT_GT(last_loud, first);
-    EXPECT_LT(static_cast<double>(last_loud - first), 1334 * samples_per_tick * 0.8);
+    EXPECT_LT(static_cast<double>(last_loud - first), 0.8 * warble_length);
 }
 
 }  // namespace

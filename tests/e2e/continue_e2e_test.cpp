@@ -241,10 +241,8 @@ TEST_F(TerminalGame, TwoGamesAtOnceKeepOneAndNoSaveKeepsNothing) {
     to_the_map();
     // A second game while the first is played: it keeps nothing, and says nothing.
     {
-        TmuxSession second("trap : INT; env HOME=" + home().string() +
-                               " XDG_STATE_HOME=" + (home() / "state").string() +
-                               " LANG=C.UTF-8 TERM=tmux-256color SDL_AUDIODRIVER=dummy " +
-                               VORN_BINARY + "; echo STATUS=$?; sleep 600",
+        TmuxSession second("trap : INT; env " + game_environment(home()) + " " + VORN_BINARY +
+                               "; echo STATUS=$?; sleep 600",
                            80, 25);
         ASSERT_TRUE(second.wait_for_text("Would You Like Color??")) << second.screen();
         second.type_line("N");
@@ -257,7 +255,7 @@ TEST_F(TerminalGame, TwoGamesAtOnceKeepOneAndNoSaveKeepsNothing) {
     ASSERT_TRUE(tmux().wait_for_text("you are at     4")) << tmux().screen();
     signal_game("HUP");
     ASSERT_EQ(killed_by(), SIGHUP);
-    const std::string kept = read_file(home() / "state/vorn/game.keys");
+    const std::string kept = read_text(home() / "state/vorn/game.keys");
     EXPECT_NE(kept.find("key "), std::string::npos) << kept;
 
     // With --no-save the kept game is neither offered nor touched.
@@ -267,7 +265,7 @@ TEST_F(TerminalGame, TwoGamesAtOnceKeepOneAndNoSaveKeepsNothing) {
     tmux().type_line("N");
     signal_game("HUP");
     ASSERT_EQ(killed_by(), SIGHUP);
-    EXPECT_EQ(read_file(home() / "state/vorn/game.keys"), kept);
+    EXPECT_EQ(read_text(home() / "state/vorn/game.keys"), kept);
 
     options_ = " --continue";
     start();
@@ -288,7 +286,7 @@ TEST_F(TerminalGame, ARecordThatDoesNotFitIsOneQuotedLineAndANewGame) {
     const std::string screen = tmux().tmux("capture-pane -p -J -t game");
     EXPECT_NE(screen.find("is set aside as game.keys.bad"), std::string::npos) << screen;
     EXPECT_NE(screen.find("\\x1B]2;PWNED"), std::string::npos) << screen;
-    EXPECT_EQ(read_file(home() / "state/vorn/game.keys.bad"), hostile);
+    EXPECT_EQ(read_text(home() / "state/vorn/game.keys.bad"), hostile);
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ TEST_P(ExitPaths, EndsCleanly) {
     EXPECT_EQ(exit_status(), 128 + way.signal_number);
     expect_nothing_running();
     if (way.signal_number == SIGHUP) {
-        EXPECT_EQ(read_file(dir_ / "before"), read_file(dir_ / "after"));
+        EXPECT_EQ(read_text(dir_ / "before"), read_text(dir_ / "after"));
         EXPECT_EQ(tmux().format("alternate_on"), "1");
         return;
     }
@@ -158,7 +158,7 @@ TEST_F(TerminalGame, SignalFloodsStillGiveTheTerminalBackFirst) {
               " vorn); do for i in $(seq 3000); do kill -" + name +
               " $pid 2>/dev/null || break; done; done");
         EXPECT_EQ(killed_by(), number);
-        EXPECT_EQ(read_file(dir_ / "before"), read_file(dir_ / "after"));
+        EXPECT_EQ(read_text(dir_ / "before"), read_text(dir_ / "after"));
         if (number != SIGHUP) expect_terminal_given_back();
     }
 }
@@ -180,14 +180,14 @@ TEST_F(TerminalGame, ClosedStandardDescriptorsAreNullDevices) {
     ASSERT_TRUE(tmux().wait_for_text("playing in plain mode")) << tmux().screen();
     tmux().send("C-c");
     EXPECT_EQ(killed_by(), SIGINT);
-    EXPECT_EQ(read_file(dir_ / "before"), read_file(dir_ / "after"));
+    EXPECT_EQ(read_text(dir_ / "before"), read_text(dir_ / "after"));
 
     start(80, 25, "exec 0<&-");
     EXPECT_EQ(exit_status(), 3);
     EXPECT_EQ(killed_by(), 0);
     EXPECT_NE(tmux().screen().find("vorn: the input ended before the game did"), std::string::npos)
         << tmux().screen();
-    EXPECT_EQ(read_file(dir_ / "before"), read_file(dir_ / "after"));
+    EXPECT_EQ(read_text(dir_ / "before"), read_text(dir_ / "after"));
 }
 
 // With few descriptors left, starting fails at one step or another: each failure is one line that
@@ -255,7 +255,7 @@ TEST_F(TerminalGame, AStoppedTerminalNeverHoldsTheGame) {
     tmux().send("C-c");
     EXPECT_EQ(killed_by(), SIGINT);
     flow("TCOON");
-    EXPECT_EQ(read_file(dir_ / "before"), read_file(dir_ / "after"));
+    EXPECT_EQ(read_text(dir_ / "before"), read_text(dir_ / "after"));
     expect_nothing_running();
 }
 

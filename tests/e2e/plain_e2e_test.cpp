@@ -5,14 +5,13 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "app/transcript/transcript.h"
 #include "child_process.h"
-#include "temp_dir.h"
 #include "tests/only_text.h"
+#include "tests/temp_dir.h"
+#include "tests/text_file.h"
 
 namespace vorn::e2e {
 namespace {
@@ -22,13 +21,6 @@ namespace fs = std::filesystem;
 const std::string vorn = VORN_BINARY;
 const fs::path transcripts = VORN_TRANSCRIPTS;
 
-std::string read_text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The terminal turns each line end into CR LF; the program itself writes LF alone.
 std::string without_carriage_returns(std::string text) {
     for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;)
@@ -37,11 +29,13 @@ std::string without_carriage_returns(std::string text) {
 }
 
 using testing_support::only_text;
+using testing_support::read_text;
+using testing_support::TempDir;
+using testing_support::write_text;
 
-// What a stream that differs from its stored plain file says beside the difference.
-std::string unlike(const fs::path& plain) {
-    return "the stream differs from " + plain.string() +
-           "; if the change is intended, bless it with " + std::string(app::bless_command);
+// Nothing when `stream` is the one stored in the file `plain`, else where it differs.
+std::optional<std::string> unlike(const std::string& stream, const fs::path& plain) {
+    return app::stream_divergence(stream, read_text(plain), plain.string());
 }
 
 const std::vector<std::string> utf8 = {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
@@ -58,8 +52,8 @@ TEST(PlainThroughPipes, AWholeGameToTheHutWritesTheStoredStream) {
     const Finished run = run_with_pipes({vorn, "--mute"}, answers, utf8);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "vorn: standard input is not a terminal: playing in plain mode\n");
-    EXPECT_EQ(run.out, read_text(transcripts / "to_the_hut.plain"))
-        << unlike(transcripts / "to_the_hut.plain");
+    const auto unlike_stored = unlike(run.out, transcripts / "to_the_hut.plain");
+    EXPECT_FALSE(unlike_stored) << *unlike_stored;
     EXPECT_TRUE(only_text(run.out));
 }
 
@@ -87,7 +81,8 @@ TEST(PlainThroughPipes, EachTranscriptReplaysThroughTheCommandLine) {
             {vorn, "--replay", entry.path().string(), "--plain", "--fast"}, "", utf8);
         // A recording that stops before the farewell hands over to the input, which has ended.
         EXPECT_TRUE(run.status == 0 || run.status == 3) << entry.path() << ": " << run.status;
-        EXPECT_EQ(run.out, read_text(plain)) << unlike(plain);
+        const auto unlike_stored = unlike(run.out, plain);
+        EXPECT_FALSE(unlike_stored) << *unlike_stored;
         EXPECT_TRUE(only_text(run.out));
     }
 }
@@ -95,8 +90,7 @@ TEST(PlainThroughPipes, EachTranscriptReplaysThroughTheCommandLine) {
 // In an 8-bit locale the stream is written and read in its character set: the PC characters it
 // holds (é, £, ü) come as themselves, the rest as '?'.
 TEST(PlainThroughPipes, ALatin1LocaleReadsAndWritesItsOwnCharacters) {
-    char pattern[] = "/tmp/vorn-locale-XXXXXX";
-    const fs::path dir = mkdtemp(pattern);
+    const TempDir dir("vorn-locale");
     ASSERT_EQ(std::system(
                   ("localedef -i en_US -f ISO-8859-1 " + (dir / "latin1").string() + " 2>/dev/null")
                       .c_str()),
@@ -104,24 +98,23 @@ TEST(PlainThroughPipes, ALatin1LocaleReadsAndWritesItsOwnCharacters) {
     // Typed in Latin-1: é, £ and ü, which the PC has; then a box line, which Latin-1 has not,
     // typed in UTF-8 where it is no character of Latin-1 at all.
     const Finished run = run_with_pipes({vorn, "--plain", "--fast"}, "\xe9\xa3\xfc\n",
-                                        {"LOCPATH=" + dir.string(), "LC_ALL=latin1"});
+                                        {"LOCPATH=" + dir.path().string(), "LC_ALL=latin1"});
     EXPECT_EQ(run.status, 3) << run.err;
     EXPECT_NE(run.out.find("Would You Like Color?? \xe9\xa3\xfc\n"), std::string::npos) << run.out;
     EXPECT_TRUE(only_text(run.out));
-    fs::remove_all(dir);
 }
 
 TEST(PlainThroughPipes, ARecordingThatDoesNotFitStopsWithItsPlace) {
     const TempDir dir("vorn-plain");
     const fs::path bad = dir / "bad.keys";
-    std::ofstream(bad) << "clock 100\nkey 0 N\\r\nclock 5\n";
+    write_text(bad, "clock 100\nkey 0 N\\r\nclock 5\n");
     const Finished parts =
         run_with_pipes({vorn, "--replay", bad.string(), "--plain", "--fast"}, "", utf8);
     EXPECT_EQ(parts.status, 4);
     EXPECT_EQ(parts.err,
               "vorn: " + bad.string() +
                   ":3: the game waits for a key here, but the recording reads the clock\n");
-    std::ofstream(bad) << "clock 100\nkey 0 N\\q\n";
+    write_text(bad, "clock 100\nkey 0 N\\q\n");
     const Finished unreadable = run_with_pipes({vorn, "--replay", bad.string(), "--plain"}, "");
     EXPECT_EQ(unreadable.status, 4);
     EXPECT_EQ(unreadable.err, "vorn: " + bad.string() + ":2: unknown escape \\q\n");
@@ -156,10 +149,9 @@ TEST(PlainThroughPipes, ARecordingThatCannotBeWrittenIsOneLineAndStatus1) {
 }
 
 TEST(PlainInATerminal, ARecordingWhoseFolderIsRemovedEndsTheGameWithOneLine) {
-    char pattern[] = "/tmp/vorn-record-XXXXXX";
-    const fs::path dir = mkdtemp(pattern);
+    const TempDir dir("vorn-record");
     const std::string keys = (dir / "game.keys").string();
-    std::ofstream(keys) << "an older file that the recording replaces\n";
+    write_text(keys, "an older file that the recording replaces\n");
     PtyProcess game({vorn, "--plain", "--mute", "--record", keys}, utf8);
     ASSERT_TRUE(game.wait_for("Would You Like Color?? ")) << game.output();
     game.write("N\n");
@@ -169,7 +161,7 @@ TEST(PlainInATerminal, ARecordingWhoseFolderIsRemovedEndsTheGameWithOneLine) {
     EXPECT_EQ(made.rfind("# vorn ", 0), 0u) << made;
     EXPECT_EQ(made.find("older"), std::string::npos) << made;
     EXPECT_NE(made.find("\nkey "), std::string::npos) << made;
-    fs::remove_all(dir);
+    fs::remove_all(dir.path());
     game.write("N\n");
     EXPECT_EQ(game.wait_exit(), 1);
     EXPECT_NE(game.output().find("vorn: cannot write the recording to " + keys +
@@ -200,8 +192,8 @@ TEST(PlainInATerminal, TermDumbChoosesPlainModeAndAWholeGameWritesTheStoredStrea
     EXPECT_EQ(game.wait_exit(), 0);
     ASSERT_EQ(game.output().rfind(chosen, 0), 0u);
     const std::string stream = without_carriage_returns(game.output().substr(chosen.size()));
-    EXPECT_EQ(stream, read_text(transcripts / "to_the_hut.plain"))
-        << unlike(transcripts / "to_the_hut.plain");
+    const auto unlike_stored = unlike(stream, transcripts / "to_the_hut.plain");
+    EXPECT_FALSE(unlike_stored) << *unlike_stored;
     EXPECT_TRUE(only_text(stream));
 }
 
@@ -254,8 +246,7 @@ TEST(PlainInATerminal, AfterAStopTheQuestionThatWaitsIsWrittenAgain) {
 // `vorn | tee log` with the keys typed on a terminal: the terminal echoes them there, and the
 // stream, which it never sees, holds every answer after its prompt and every empty line.
 TEST(PlainInATerminal, AStreamIntoAPipeHoldsTheAnswersTypedOnTheTerminal) {
-    char pattern[] = "/tmp/vorn-plain-XXXXXX";
-    const fs::path dir = mkdtemp(pattern);
+    const TempDir dir("vorn-plain");
     const fs::path log = dir / "log";
     PtyProcess game({"/bin/sh", "-c", vorn + " --plain --mute | cat > " + log.string()}, utf8);
     const auto wait_for_log = [&log](const std::string& text) {
@@ -281,7 +272,6 @@ TEST(PlainInATerminal, AStreamIntoAPipeHoldsTheAnswersTypedOnTheTerminal) {
               std::string::npos)
         << stream;
     EXPECT_TRUE(only_text(stream));
-    fs::remove_all(dir);
 }
 
 TEST(PlainInATerminal, CtrlCEndsTheGameAsASignalDoes) {

@@ -7,13 +7,16 @@
 #include <sstream>
 
 #include "child_process.h"
-#include "temp_dir.h"
+#include "tests/position_line.h"
+#include "tests/temp_dir.h"
 #include "tmux_session.h"
 
 namespace vorn::e2e {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::position_line;
+using testing_support::TempDir;
 
 // The rows of a screen or a page that hold anything, without their trailing blanks.
 std::vector<std::string> used_lines(const std::string& text) {
@@ -35,13 +38,6 @@ std::vector<std::string> lines_of(const std::string& stream) {
     return lines;
 }
 
-// The map's position line for x and y.
-std::string position(int x, int y) {
-    std::string line = "you are at     " + std::to_string(x) + " ";
-    line.resize(28, ' ');
-    return line + " " + std::to_string(y);
-}
-
 TEST(RecordingInATerminal, ReplaysInPlainModeToTheSameScreens) {
     if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
     const TempDir dir("vorn-record");
@@ -58,9 +54,9 @@ TEST(RecordingInATerminal, ReplaysInPlainModeToTheSameScreens) {
         {"Then On With The Game We Go.?", "n"},
     };
     for (int x = 3; x < 10; ++x)
-        steps.emplace_back(position(x, 3), "e");
+        steps.emplace_back(position_line(x, 3), "e");
     for (int y = 3; y < 10; ++y)
-        steps.emplace_back(position(10, y), "s");
+        steps.emplace_back(position_line(10, y), "s");
     steps.emplace_back("Press Return To See Ending?", "");
 
     std::vector<std::vector<std::string>> screens;

@@ -163,7 +163,7 @@ TEST_F(TerminalGame, SignalsAtTheKeyWaitAndDuringARise) {
         to_the_map();
         signal_game(signal_name);
         EXPECT_EQ(exit_status(), status);
-        EXPECT_EQ(read_file(dir_ / "before"), read_file(dir_ / "after"));
+        EXPECT_EQ(read_text(dir_ / "before"), read_text(dir_ / "after"));
     }
     start();
     answer("Would You Like Color??", "N");
@@ -345,7 +345,7 @@ TEST_F(TerminalGame, ATerminalWithoutAnEntryPlaysAsTheNearestOne) {
         EXPECT_EQ(exit_status(), 0);
         expect_terminal_given_back();
         EXPECT_EQ(line(tmux().screen(), 2), "See Ya. Hope You Injoyed The Vorn.");
-        EXPECT_EQ(read_file(dir_ / "err"), note);
+        EXPECT_EQ(read_text(dir_ / "err"), note);
     }
 }
 

@@ -6,26 +6,21 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
 
-#include "temp_dir.h"
+#include "tests/temp_dir.h"
+#include "tests/text_file.h"
 #include "tmux_session.h"
 
 namespace vorn::e2e {
 
 namespace fs = std::filesystem;
 
-inline std::string read_file(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing_support::read_text;
 
 // The built game inside a shell that notes the terminal's modes before and after it, so that a
 // test can tell whether the terminal was given back as it was.
@@ -48,9 +43,7 @@ class TerminalGame : public testing::Test {
         // In a subshell, so that a stop suspends the whole job and not only the game.
         tmux().type_line("(" + game_command() + ")");
     }
-    // SDL's dummy audio driver keeps the sound's timing with no device, so that no audio
-    // library reports a missing sound card when the game hands the terminal back. A perl
-    // between the shell and the game notes whether it exited or died by a signal, which the
+    // A perl between the shell and the game notes whether it exited or died by a signal, which the
     // shell's $? does not tell apart; no core is dumped for the signals that would dump one.
     std::string game_command(const std::string& setup = "") const {
         const std::string game =
@@ -60,9 +53,7 @@ class TerminalGame : public testing::Test {
             options_;
         // The markers are quoted so that a shell's echo of this command line does not show them.
         return "cd " + dir_.path().string() + " && ulimit -c 0 && stty -g > before && " +
-               "echo VORN-E2E-\"BEFORE\" && " + "HOME=" + home().string() +
-               " XDG_STATE_HOME=" + (home() / "state").string() +
-               " LANG=C.UTF-8 TERM=tmux-256color SDL_AUDIODRIVER=dummy perl -e " +
+               "echo VORN-E2E-\"BEFORE\" && " + game_environment(home()) + " perl -e " +
                TmuxSession::quote(
                    "system @ARGV; open my $f, '>', 'status'; "
                    "printf $f 'EXIT=%d SIGNAL=%d', $? >> 8, $? & 127") +
@@ -97,7 +88,7 @@ class TerminalGame : public testing::Test {
     int killed_by() const { return ending().second; }
     // The terminal is back as the game found it: modes, main screen, visible cursor.
     void expect_terminal_given_back() const {
-        EXPECT_EQ(read_file(dir_ / "before"), read_file(dir_ / "after"));
+        EXPECT_EQ(read_text(dir_ / "before"), read_text(dir_ / "after"));
         EXPECT_EQ(tmux().format("alternate_on"), "0");
         EXPECT_EQ(tmux().format("cursor_flag"), "1");
         const std::string screen = tmux().screen();
@@ -125,7 +116,7 @@ class TerminalGame : public testing::Test {
         const std::string pid = shell("pgrep -x -s " + tmux().pid() + " vorn");
         if (pid.empty()) return 0;
         const std::string id = pid.substr(0, pid.find('\n'));
-        std::istringstream io(read_file("/proc/" + id + "/task/" + id + "/io"));
+        std::istringstream io(read_text("/proc/" + id + "/task/" + id + "/io"));
         for (std::string name; io >> name;) {
             std::uint64_t count = 0;
             io >> count;
@@ -162,7 +153,7 @@ class TerminalGame : public testing::Test {
         ASSERT_TRUE(tmux().wait_for_text("(Q)uit.")) << tmux().screen();
     }
 
-    TempDir dir_;
+    testing_support::TempDir dir_;
     std::optional<TmuxSession> session_;
     bool keep_games_ = false;
     // Given to the game after its name, each after a blank.
@@ -176,14 +167,14 @@ class TerminalGame : public testing::Test {
         if (ended_) return *ended_;
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
         while (std::chrono::steady_clock::now() < end) {
-            const std::string after = read_file(dir_ / "after");
+            const std::string after = read_text(dir_ / "after");
             if (!after.empty() && after.back() == '\n') break;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         tmux().wait_for_text("VORN-E2E-AFTER", std::chrono::milliseconds(2000));
         int status = -1;
         int signal_number = 0;
-        if (std::sscanf(read_file(dir_ / "status").c_str(), "EXIT=%d SIGNAL=%d", &status,
+        if (std::sscanf(read_text(dir_ / "status").c_str(), "EXIT=%d SIGNAL=%d", &status,
                         &signal_number) != 2)
             return {-1, 0};
         ended_.emplace(status, signal_number);

@@ -16,13 +16,11 @@
 #include <vector>
 
 #include "child_process.h"
-#include "game/game.h"
-#include "game/scene_runner.h"
 #include "host/common/pc_palette.h"
-#include "host/headless/headless_host.h"
 #include "host/terminal_cells/graphics_view.h"
 #include "host/terminal_pixels/pixel_image.h"
 #include "pictures/picture.h"
+#include "tests/headless_game.h"
 #include "tests/terminal_images.h"
 #include "tests/title_pictures.h"
 #include "tmux_session.h"
@@ -503,22 +501,6 @@ INSTANTIATE_TEST_SUITE_P(
         HalfBlockCase{"linux", "TERM=linux LANG=C.UTF-8 LC_ALL=C.UTF-8", true, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The model's screen at the last wait for a key after `groups`.
-console::TextScreen model_screen(const std::vector<std::string>& groups) {
-    host::HeadlessHost headless;
-    game::Game game(headless);
-    for (const std::string& group : groups)
-        headless.type(group);
-    headless.set_sound_tick([&game] { game.music.generator().tick(); });
-    try {
-        game::run_game(game);
-    } catch (const host::Shutdown&) {
-    }
-    for (auto it = headless.snapshots().rbegin(); it != headless.snapshots().rend(); ++it)
-        if (it->kind == host::WaitKind::key) return it->text;
-    return game.screen;
-}
-
 // Row `row` of the model as a terminal shows it, trailing blanks left out (the game's texts
 // here are ASCII).
 std::string model_row(const console::TextScreen& text, int row) {
@@ -585,7 +567,7 @@ TEST_F(TwentyFourRows, TheTitleIsScaledIntoTheRowsThereAre) {
 TEST_F(TwentyFourRows, RisingLinesQuestionsAndTheMapShowTheRowsThatHoldThem) {
     // A line rising from row 25 shows there first, on the terminal's last row.
     ASSERT_TRUE(tmux().wait_for_text("Would You Like Color??")) << tmux().screen();
-    EXPECT_TRUE(shows_rows_from(tmux(), model_screen({}), 1));
+    EXPECT_TRUE(shows_rows_from(tmux(), testing_support::screen_after({}), 1));
     tmux().type_line("N");
     ASSERT_TRUE(tmux().wait_for_text("Would You Like To See The Credits??")) << tmux().screen();
     tmux().type_line("Y");
@@ -602,7 +584,7 @@ TEST_F(TwentyFourRows, RisingLinesQuestionsAndTheMapShowTheRowsThatHoldThem) {
     ASSERT_TRUE(tmux().wait_for_text("Then On With The Game We Go.?")) << tmux().screen();
     tmux().type_line("n");
     ASSERT_TRUE(tmux().wait_for_text("(Q)uit.")) << tmux().screen();
-    EXPECT_TRUE(shows_rows_from(tmux(), model_screen({"N\r", "Y\r", "n\r"}), 1));
+    EXPECT_TRUE(shows_rows_from(tmux(), testing_support::screen_after({"N\r", "Y\r", "n\r"}), 1));
     tmux().send("C-c");
 }
 
@@ -616,7 +598,7 @@ TEST_F(TwentyFourRows, ResizingBetween24And25RowsRedraws) {
     })) << tmux().screen();
     tmux().resize(80, 24);
     ASSERT_TRUE(tmux().wait_for_text("Would You Like Color??")) << tmux().screen();
-    const console::TextScreen question = model_screen({});
+    const console::TextScreen question = testing_support::screen_after({});
     EXPECT_TRUE(shows_rows_from(tmux(), question, 1));
     tmux().resize(80, 25);
     ASSERT_TRUE(tmux().wait_for([&question](const std::string& s) {

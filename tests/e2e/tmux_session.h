@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -28,6 +29,14 @@ inline std::string shell(const std::string& command) {
 
 inline bool have_tmux() {
     return shell("command -v tmux").find("tmux") != std::string::npos;
+}
+
+// The variables a game in a pane plays under, for `env` or a shell: `home` as its home, with its
+// state folder in it, a UTF-8 locale, tmux's terminal, and SDL's dummy audio driver, which keeps
+// the sound's timing with no device and no report of a missing one.
+inline std::string game_environment(const std::filesystem::path& home) {
+    return "HOME=" + home.string() + " XDG_STATE_HOME=" + (home / "state").string() +
+           " LANG=C.UTF-8 TERM=tmux-256color SDL_AUDIODRIVER=dummy";
 }
 
 // One tmux server of its own, holding one pane of a fixed size that runs `command`. The pane

@@ -14,14 +14,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <thread>
 
 #include "../window_support.h"
 #include "app/keeping/continue_question.h"
-#include "temp_dir.h"
+#include "tests/sample_analysis.h"
+#include "tests/temp_dir.h"
+#include "tests/text_file.h"
 #include "tmux_session.h"
 
 extern char** environ;
@@ -112,18 +112,12 @@ class WindowRun {
     std::string snapshot_path() const { return (dir_ / "window.ppm").string(); }
     // The loudest sample the program played.
     float loudest_sample() const {
-        std::ifstream in(dir_ / "audio.raw", std::ios::binary);
         float loudest = 0.0f;
-        for (float sample = 0; in.read(reinterpret_cast<char*>(&sample), sizeof sample);)
+        for (const float sample : sound::read_samples(dir_ / "audio.raw"))
             loudest = std::max(loudest, std::abs(sample));
         return loudest;
     }
-    std::string errors() const {
-        std::ifstream in(dir_ / "stderr");
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string errors() const { return testing_support::read_text(dir_ / "stderr"); }
     // The frame the window shows at its own size, from the last snapshot; empty when there is
     // none yet or it is not a whole-number enlargement of a frame of `width` x 200.
     std::optional<Frame> shown(int width = 640) const {
@@ -142,7 +136,7 @@ class WindowRun {
     }
 
   private:
-    e2e::TempDir dir_{"vorn-window-e2e"};
+    testing_support::TempDir dir_{"vorn-window-e2e"};
     pid_t pid_ = -1;
     std::optional<int> status_;
     int killed_by_ = 0;
@@ -241,7 +235,7 @@ TEST(WindowProgram, TheFarewellStaysUntilAKeyAClickOrTheCloseButton) {
 // A game closed in the window is offered at the next start: the window asks on a screen of its
 // own before the game's, and goes on where the game was left; so does the terminal.
 TEST(WindowProgram, AGameClosedGoesOnInTheNextWindowAndInTheTerminal) {
-    const e2e::TempDir home_folder("vorn-window-home");
+    const testing_support::TempDir home_folder("vorn-window-home");
     const fs::path& home = home_folder.path();
     const std::map<std::string, std::string> shared = {
         {"HOME", home.string()}, {"XDG_STATE_HOME", (home / "state").string()}};
@@ -271,11 +265,8 @@ TEST(WindowProgram, AGameClosedGoesOnInTheNextWindowAndInTheTerminal) {
     }
 #ifdef VORN_BINARY
     if (e2e::have_tmux()) {
-        e2e::TmuxSession terminal("env HOME=" + home.string() +
-                                      " XDG_STATE_HOME=" + (home / "state").string() +
-                                      " LANG=C.UTF-8 TERM=tmux-256color SDL_AUDIODRIVER=dummy " +
-                                      VORN_BINARY + "; sleep 600",
-                                  80, 25);
+        e2e::TmuxSession terminal(
+            "env " + e2e::game_environment(home) + " " + VORN_BINARY + "; sleep 600", 80, 25);
         EXPECT_TRUE(terminal.wait_for_text("in the desert. Continue? [Y/n]")) << terminal.screen();
         terminal.send("Enter");
         EXPECT_TRUE(terminal.wait_for_text("you are at     5             3")) << terminal.screen();
@@ -286,16 +277,11 @@ TEST(WindowProgram, AGameClosedGoesOnInTheNextWindowAndInTheTerminal) {
 // F2 switches the sound off and on, and the window remembers the choice for the next run: the
 // castle's warble is not heard after F2, and heard after F2 in the next run, which starts muted.
 TEST(WindowProgram, TheMuteKeySilencesTheSoundAndIsRemembered) {
-    char pattern[] = "/tmp/vorn-window-mute-XXXXXX";
-    const fs::path state = mkdtemp(pattern);
+    const testing_support::TempDir state_folder("vorn-window-mute");
+    const fs::path& state = state_folder.path();
     const std::string to_the_warble_and_out =
         "|N{Return}|n{Return}|eess|{Return}|g{Return}|Q|y{Return}|x";
-    const auto kept = [&state] {
-        std::ifstream in(state / "vorn" / "window");
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    };
+    const auto kept = [&state] { return testing_support::read_text(state / "vorn" / "window"); };
     for (const bool heard : {false, true}) {
         SCOPED_TRACE(heard ? "second run" : "first run");
         WindowRun run("{F2}N{Return}" + to_the_warble_and_out,
@@ -309,7 +295,6 @@ TEST(WindowProgram, TheMuteKeySilencesTheSoundAndIsRemembered) {
             EXPECT_NE(kept().find("mute yes\n"), std::string::npos) << kept();
         }
     }
-    fs::remove_all(state);
 }
 
 TEST(WindowProgram, RefusalsToStartAreOneLineAndStatus1) {

@@ -6,17 +6,12 @@
 //   node --test tests/web/browser_test.mjs
 // VORN_WEB_SITE names the site (build/web), VORN_WEB_REFERENCE the native reference tool
 // (build/web_reference).
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { resolve } from 'node:path';
-import { launch, serveSite } from './browser.mjs';
-import { installProbes } from './page_probe.mjs';
+import { paste, referenceTool, typeKeys } from './browser.mjs';
+import { installProbes, tappedSound, untilTapRests } from './page_probe.mjs';
 import { expectCanvas, makeReference } from './frames.mjs';
-import { fileURLToPath } from 'node:url';
-
-const root = resolve(fileURLToPath(new URL('.', import.meta.url)), '../..');
-const site = process.env.VORN_WEB_SITE || resolve(root, 'build/web');
-const tool = process.env.VORN_WEB_REFERENCE || resolve(root, 'build/web_reference');
+import { useServedSite } from './served_site.mjs';
 
 // The way to the castle, its warble, back to the map and out. Each entry is the keys of one
 // wait, as the reference tool takes them, and how the test gives them to the page.
@@ -34,12 +29,31 @@ const steps = [
   { keys: 'y\r', how: 'typed' },       // the farewell
 ];
 
-let server;
-let address;
-let browser;
 let page;
-let reference;
 const problems = [];
+
+// The one page the tests play in turn, watched for every problem it reports.
+async function openPage({ browser }) {
+  page = await browser.newPage();
+  page.on('console', (message) => {
+    // The probe's own readbacks of the canvas draw a hint about them.
+    if (message.text().includes('willReadFrequently')) return;
+    if (message.type() === 'error' || message.type() === 'warn') problems.push(`console ${message.type()}: ${message.text()}`);
+  });
+  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  page.on('requestfailed', (request) => problems.push(`request failed: ${request.url()}`));
+  page.on('response', (response) => {
+    if (response.status() >= 400) problems.push(`HTTP ${response.status()}: ${response.url()}`);
+  });
+  await page.evaluateOnNewDocument(installProbes);
+}
+
+const served = useServedSite({
+  window: { width: 1600, height: 1200, scale: 2 },
+  base: '/games/vorn/',
+  reference: [steps.map((step) => step.keys)],
+  then: openPage,
+});
 
 async function give(step) {
   const keyboard = page.keyboard;
@@ -56,52 +70,21 @@ async function give(step) {
     await session.detach();
     await keyboard.press('Enter');
   } else if (step.how === 'pasted') {
-    await page.evaluate((text) => {
-      const data = new DataTransfer();
-      data.setData('text/plain', text);
-      document.getElementById('keys').dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
-    }, step.keys.replace('\r', '\n'));
+    await paste(page, step.keys.replace('\r', '\n'));
   } else {
-    for (const character of step.keys) {
-      if (character === '\r') await keyboard.press('Enter');
-      else await keyboard.type(character);
-    }
+    await typeKeys(page, step.keys);
   }
 }
 
-before(async () => {
-  reference = makeReference(tool, steps.map((step) => step.keys));
-  ({ server, url: address } = await serveSite(site, { base: '/games/vorn/' }));
-  browser = await launch({ width: 1600, height: 1200, scale: 2 });
-  page = await browser.newPage();
-  page.on('console', (message) => {
-    // The probe's own readbacks of the canvas draw a hint about them.
-    if (message.text().includes('willReadFrequently')) return;
-    if (message.type() === 'error' || message.type() === 'warn') problems.push(`console ${message.type()}: ${message.text()}`);
-  });
-  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-  page.on('requestfailed', (request) => problems.push(`request failed: ${request.url()}`));
-  page.on('response', (response) => {
-    if (response.status() >= 400) problems.push(`HTTP ${response.status()}: ${response.url()}`);
-  });
-  await page.evaluateOnNewDocument(installProbes);
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-  if (reference) reference.remove();
-});
-
 test('the page starts the game by itself and shows the title picture pixel for pixel, resized too', async () => {
-  await page.goto(address);
-  await expectCanvas(page, reference.frame('title'), 'the title picture');
+  await page.goto(served.address);
+  await expectCanvas(page, served.reference.frame('title'), 'the title picture');
   // The first picture stays 1.5 s: resized meanwhile, the page draws it again at once, here at
   // 5 x 6 device pixels a pixel.
   await page.setViewport({ width: 1600, height: 1200, deviceScaleFactor: 1 });
-  await expectCanvas(page, reference.frame('title'), 'the title picture, resized', 1000);
+  await expectCanvas(page, served.reference.frame('title'), 'the title picture, resized', 1000);
   await page.setViewport({ width: 1600, height: 1200, deviceScaleFactor: 2 });
-  await expectCanvas(page, reference.frame('wait-0'), 'the colour question');
+  await expectCanvas(page, served.reference.frame('wait-0'), 'the colour question');
 });
 
 test('nothing runs while the game waits for a key', async () => {
@@ -125,12 +108,12 @@ test('the overlay shows when the mouse moves and fades by itself', async () => {
 test('typed, edited, inserted and pasted answers and single keys play the game to the castle', async () => {
   for (let i = 0; i < 7; ++i) {
     await give(steps[i]);
-    await expectCanvas(page, reference.frame(`wait-${i + 1}`), `after step ${i + 1} (${steps[i].how} ${JSON.stringify(steps[i].keys)})`);
+    await expectCanvas(page, served.reference.frame(`wait-${i + 1}`), `after step ${i + 1} (${steps[i].how} ${JSON.stringify(steps[i].keys)})`);
   }
 });
 
 test("the worklet plays the castle's warble sample for sample as the native renderer does", async () => {
-  const entries = reference.entries();
+  const entries = served.reference.entries();
   assert.equal(entries.length, 46, 'the warble has 46 tones');
   assert.ok(entries.every(([, on, off]) => on === 29 && off === 0), 'each of 29 ticks without silence');
   await give(steps[7]);
@@ -142,20 +125,10 @@ test("the worklet plays the castle's warble sample for sample as the native rend
   await page.waitForFunction(
     () => window.vornProbe.chunks.some((chunk) => chunk.some((sample) => sample !== 0)), glance);
   await page.waitForFunction(() => window.vornProbe.context.state === 'suspended', glance);
-  await page.waitForFunction(() => {
-    const probe = window.vornProbe;
-    const settled = probe.chunks.length === probe.seenChunks;
-    probe.seenChunks = probe.chunks.length;
-    return settled;
-  }, glance);
-  const { rate, samples } = await page.evaluate(() => {
-    const probe = window.vornProbe;
-    const all = new Float32Array(probe.chunks.length * 128);
-    probe.chunks.forEach((chunk, i) => all.set(chunk, i * 128));
-    return { rate: probe.rate, samples: Array.from(all) };
-  });
+  await untilTapRests(page, glance);
+  const { rate, samples } = await tappedSound(page);
   assert.ok(rate === 44100 || rate === 48000, `the context runs at ${rate} Hz`);
-  const want = reference.sound(rate);
+  const want = served.reference.sound(rate);
   const start = samples.findIndex((sample) => sample !== 0);
   const wantStart = want.findIndex((sample) => sample !== 0);
   assert.ok(start >= 0, 'the worklet played something');
@@ -167,12 +140,12 @@ test("the worklet plays the castle's warble sample for sample as the native rend
   }
   // With nothing left to play the audio context rests.
   assert.equal(await page.evaluate(() => window.vornProbe.context.state), 'suspended');
-  await expectCanvas(page, reference.frame('wait-8'), 'the question after the warble');
+  await expectCanvas(page, served.reference.frame('wait-8'), 'the question after the warble');
 });
 
 test('a resized page shows the picture at its largest 4:3 area with black around it', async () => {
   await give(steps[8]);
-  await expectCanvas(page, reference.frame('wait-9'), 'the map again');
+  await expectCanvas(page, served.reference.frame('wait-9'), 'the map again');
   await page.setViewport({ width: 1000, height: 500, deviceScaleFactor: 1 });
   const look = await page.evaluate(async () => {
     await new Promise((done) => setTimeout(done, 300));
@@ -189,59 +162,52 @@ test('a resized page shows the picture at its largest 4:3 area with black around
   assert.deepEqual(look.right, [0, 0, 0]);
   assert.ok(look.lit > 1000, 'the map is drawn in the middle');
   await page.setViewport({ width: 1600, height: 1200, deviceScaleFactor: 2 });
-  await expectCanvas(page, reference.frame('wait-9'), 'the map at the first size again');
+  await expectCanvas(page, served.reference.frame('wait-9'), 'the map at the first size again');
 });
 
 test('after the farewell the page keeps the last screen and offers to play again', async () => {
   await give(steps[9]);
-  await expectCanvas(page, reference.frame('wait-10'), 'the quit question');
+  await expectCanvas(page, served.reference.frame('wait-10'), 'the quit question');
   await give(steps[10]);
-  await expectCanvas(page, reference.frame('final'), 'the farewell');
+  await expectCanvas(page, served.reference.frame('final'), 'the farewell');
   await page.waitForSelector('#again:not([hidden])', { timeout: 5000 });
   await page.keyboard.press('Enter');
   await page.waitForNavigation({ timeout: 5000 });
-  await expectCanvas(page, reference.frame('title'), 'the title of a new game');
+  await expectCanvas(page, served.reference.frame('title'), 'the title of a new game');
 });
 
 test('without WebAssembly, or without AudioWorklet, the page says so', async () => {
-  const bare = await browser.newPage();
+  const bare = await served.browser.newPage();
   await bare.evaluateOnNewDocument(() => delete globalThis.WebAssembly);
-  await bare.goto(address);
+  await bare.goto(served.address);
   const text = await bare.$eval('#message', (message) => (message.hidden ? '' : message.textContent));
   assert.match(text, /needs WebAssembly/);
   await bare.close();
 
-  const silent = await browser.newPage();
+  const silent = await served.browser.newPage();
   await silent.evaluateOnNewDocument(() => delete globalThis.AudioWorkletNode);
-  await silent.goto(address);
+  await silent.goto(served.address);
   await silent.keyboard.press('Shift');
   await silent.waitForFunction(() => !document.getElementById('notice').hidden, { timeout: 5000 });
   assert.match(await silent.$eval('#notice', (notice) => notice.textContent), /Sound is not available/);
   // The sound's timing goes on by the page's clock: the warble's tones pass and the game asks on.
-  await expectCanvas(silent, reference.frame('wait-0'), 'the colour question, silently');
+  await expectCanvas(silent, served.reference.frame('wait-0'), 'the colour question, silently');
   for (let i = 0; i < 8; ++i) {
-    for (const character of steps[i].keys) {
-      if (character === '\r') await silent.keyboard.press('Enter');
-      else await silent.keyboard.type(character);
-    }
+    await typeKeys(silent, steps[i].keys);
     await new Promise((done) => setTimeout(done, 150));
   }
-  await expectCanvas(silent, reference.frame('wait-8'), 'the question after a silent warble');
+  await expectCanvas(silent, served.reference.frame('wait-8'), 'the question after a silent warble');
   await silent.close();
 });
 
 test('a flood of pasted text is held to the bound of the key queue and the page goes on', async () => {
   const bound = 4096;
-  const flood = makeReference(tool, ['x'.repeat(bound)], []);
+  const flood = makeReference(referenceTool, ['x'.repeat(bound)], []);
   try {
-    const pasted = await browser.newPage();
-    await pasted.goto(address);
-    await expectCanvas(pasted, reference.frame('wait-0'), 'the colour question');
-    await pasted.evaluate((text) => {
-      const data = new DataTransfer();
-      data.setData('text/plain', text);
-      document.getElementById('keys').dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
-    }, 'x'.repeat(100 * bound));
+    const pasted = await served.browser.newPage();
+    await pasted.goto(served.address);
+    await expectCanvas(pasted, served.reference.frame('wait-0'), 'the colour question');
+    await paste(pasted, 'x'.repeat(100 * bound));
     await expectCanvas(pasted, flood.frame('wait-1'), 'the question with the first keys of the flood typed');
     await pasted.close();
   } finally {

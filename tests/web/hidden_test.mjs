@@ -2,37 +2,21 @@
 // nobody can see it, and goes on from where it was when the page is shown again.
 //
 //   node --test tests/web/hidden_test.mjs
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { freshPage, launch, serveSite } from './browser.mjs';
-import { compareCanvas, installProbes } from './page_probe.mjs';
+import { freshPage, referenceTool, typeKeys } from './browser.mjs';
+import { compareCanvas, installProbes, tappedSound, untilTapRests } from './page_probe.mjs';
 import { expectCanvas, makeReference, settle } from './frames.mjs';
+import { useServedSite } from './served_site.mjs';
 
-const root = resolve(fileURLToPath(new URL('.', import.meta.url)), '../..');
-const site = process.env.VORN_WEB_SITE || resolve(root, 'build/web');
-const tool = process.env.VORN_WEB_REFERENCE || resolve(root, 'build/web_reference');
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
-let server;
-let address;
-let browser;
-
-before(async () => {
-  ({ server, url: address } = await serveSite(site));
-  browser = await launch({ width: 1600, height: 1200, scale: 2 });
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-});
+const served = useServedSite({ window: { width: 1600, height: 1200, scale: 2 } });
 
 async function openGame() {
-  const page = await freshPage(browser);
+  const page = await freshPage(served.browser);
   await page.evaluateOnNewDocument(installProbes);
-  await page.goto(address);
+  await page.goto(served.address);
   await settle(page);
   return page;
 }
@@ -61,7 +45,7 @@ async function hide(page, ms) {
 }
 
 test('hidden during the credits, the roll stops and goes on when the page is shown again', async () => {
-  const reference = makeReference(tool, ['N\r', 'Y\r'], []);
+  const reference = makeReference(referenceTool, ['N\r', 'Y\r'], []);
   try {
     const page = await openGame();
     await expectCanvas(page, reference.frame('wait-0'), 'the colour question');
@@ -87,15 +71,12 @@ test('hidden during the credits, the roll stops and goes on when the page is sho
 test('hidden during the warble, no sound runs, and the warble goes on sample for sample', async () => {
   // The reference goes on to the farewell, so that the whole warble is played before it ends.
   const groups = ['N\r', 'N\r', 'n\r', 'e', 'e', 's', 's', '\r', 'G\r', 'Q', 'y\r'];
-  const reference = makeReference(tool, groups, [44100, 48000]);
+  const reference = makeReference(referenceTool, groups, [44100, 48000]);
   try {
     const page = await openGame();
     await expectCanvas(page, reference.frame('wait-0'), 'the colour question');
     for (let i = 0; i < 7; ++i) {
-      for (const character of groups[i]) {
-        if (character === '\r') await page.keyboard.press('Enter');
-        else await page.keyboard.type(character);
-      }
+      await typeKeys(page, groups[i]);
       await expectCanvas(page, reference.frame(`wait-${i + 1}`), `after ${JSON.stringify(groups[i])}`);
     }
     await page.keyboard.press('Enter');
@@ -109,18 +90,8 @@ test('hidden during the warble, no sound runs, and the warble goes on sample for
     // Shown again, the rest of the warble plays, and the context rests once it has ended.
     await page.waitForFunction((n) => window.vornProbe.chunks.length > n, glance, last.chunks);
     await page.waitForFunction(() => window.vornProbe.context.state === 'suspended', glance);
-    await page.waitForFunction(() => {
-      const probe = window.vornProbe;
-      const settled = probe.chunks.length === probe.seenChunks;
-      probe.seenChunks = probe.chunks.length;
-      return settled;
-    }, { polling: 250, timeout: 30000 });
-    const { rate, samples } = await page.evaluate(() => {
-      const probe = window.vornProbe;
-      const all = new Float32Array(probe.chunks.length * 128);
-      probe.chunks.forEach((chunk, i) => all.set(chunk, i * 128));
-      return { rate: probe.rate, samples: Array.from(all) };
-    });
+    await untilTapRests(page, { polling: 250, timeout: 30000 });
+    const { rate, samples } = await tappedSound(page);
     const want = reference.sound(rate);
     const start = samples.findIndex((sample) => sample !== 0);
     const offset = start - want.findIndex((sample) => sample !== 0);

@@ -3,56 +3,32 @@
 // second tab keeps nothing, and a record that does not fit is set aside.
 //
 //   node --test tests/web/keeping_test.mjs
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { launch, serveSite } from './browser.mjs';
-import { expectCanvas, makeReference } from './frames.mjs';
-
-const root = resolve(fileURLToPath(new URL('.', import.meta.url)), '../..');
-const site = process.env.VORN_WEB_SITE || resolve(root, 'build/web');
-const tool = process.env.VORN_WEB_REFERENCE || resolve(root, 'build/web_reference');
+import { typeKeys } from './browser.mjs';
+import { expectCanvas } from './frames.mjs';
+import { useServedSite } from './served_site.mjs';
 
 // To the map and a step east; wait-4 is the map after it.
 const toTheMap = ['N\r', 'N\r', 'n\r', 'e'];
 
-let server;
-let address;
-let browser;
-let reference;
-
-before(async () => {
-  reference = makeReference(tool, [...toTheMap, 'q'], []);
-  ({ server, url: address } = await serveSite(site));
-  browser = await launch({ width: 1600, height: 1200, scale: 2 });
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-  if (reference) reference.remove();
+const served = useServedSite({
+  window: { width: 1600, height: 1200, scale: 2 },
+  reference: [[...toTheMap, 'q'], []],
 });
 
 // A page of a browser context of its own, so that each test starts with empty storage.
 async function openPage(context) {
   const page = await context.newPage();
-  await page.goto(address);
+  await page.goto(served.address);
   return page;
 }
 
-async function give(page, keys) {
-  for (const character of keys) {
-    if (character === '\r') await page.keyboard.press('Enter');
-    else await page.keyboard.type(character);
-  }
-}
-
 async function playToTheMap(page) {
-  await expectCanvas(page, reference.frame('wait-0'), 'the colour question', 10000);
+  await expectCanvas(page, served.reference.frame('wait-0'), 'the colour question', 10000);
   for (let i = 0; i < toTheMap.length; ++i) {
-    await give(page, toTheMap[i]);
-    await expectCanvas(page, reference.frame(`wait-${i + 1}`), `the screen after ${JSON.stringify(toTheMap[i])}`);
+    await typeKeys(page, toTheMap[i]);
+    await expectCanvas(page, served.reference.frame(`wait-${i + 1}`), `the screen after ${JSON.stringify(toTheMap[i])}`);
   }
 }
 
@@ -65,7 +41,7 @@ async function waitForOffer(page) {
 }
 
 test('a reload offers the game left, Enter goes on at the screen it was left at, and its end leaves nothing', async () => {
-  const context = await browser.createBrowserContext();
+  const context = await served.browser.createBrowserContext();
   const page = await openPage(context);
   await playToTheMap(page);
   await page.reload();
@@ -73,23 +49,23 @@ test('a reload offers the game left, Enter goes on at the screen it was left at,
   assert.match(await offerText(page), /^You left a game today at \d\d:\d\d, in the desert\.$/);
   const started = Date.now();
   await page.keyboard.press('Enter');
-  await expectCanvas(page, reference.frame('wait-4'), 'the map as it was left');
+  await expectCanvas(page, served.reference.frame('wait-4'), 'the map as it was left');
   assert.ok(Date.now() - started < 5000);
   assert.equal(await offerShown(page), false);
   // The game goes on from there: the quit question, and the farewell, after which the page
   // starts a new game with nothing left to go on with.
-  await give(page, 'q');
-  await expectCanvas(page, reference.frame('wait-5'), 'the quit question');
-  await give(page, 'y\r');
+  await typeKeys(page, 'q');
+  await expectCanvas(page, served.reference.frame('wait-5'), 'the quit question');
+  await typeKeys(page, 'y\r');
   await page.waitForFunction(() => localStorage.getItem('vorn.game.keys') === null, { timeout: 10000 });
   await Promise.all([page.waitForNavigation({ timeout: 10000 }), page.keyboard.press('Enter')]);
-  await expectCanvas(page, reference.frame('wait-0'), 'a new game', 10000);
+  await expectCanvas(page, served.reference.frame('wait-0'), 'a new game', 10000);
   assert.equal(await offerShown(page), false);
   await context.close();
 });
 
 test('New game keeps the old record as the one before, and N chooses it too', async () => {
-  const context = await browser.createBrowserContext();
+  const context = await served.browser.createBrowserContext();
   const page = await openPage(context);
   await playToTheMap(page);
   const left = await stored(page, 'vorn.game.keys');
@@ -97,13 +73,13 @@ test('New game keeps the old record as the one before, and N chooses it too', as
   await page.reload();
   await waitForOffer(page);
   await page.click('#new-game');
-  await expectCanvas(page, reference.frame('wait-0'), 'a new game', 10000);
+  await expectCanvas(page, served.reference.frame('wait-0'), 'a new game', 10000);
   assert.equal(await stored(page, 'vorn.game.keys.1'), left);
-  await give(page, 'N\r');
+  await typeKeys(page, 'N\r');
   await page.reload();
   await waitForOffer(page);
   await page.keyboard.press('n');
-  await expectCanvas(page, reference.frame('wait-0'), 'a new game again', 10000);
+  await expectCanvas(page, served.reference.frame('wait-0'), 'a new game again', 10000);
   const before = await stored(page, 'vorn.game.keys.1');
   assert.notEqual(before, left);
   assert.match(before, /key [\d.]+ N/);
@@ -111,15 +87,15 @@ test('New game keeps the old record as the one before, and N chooses it too', as
 });
 
 test('a second tab while the first plays keeps nothing, and a record that does not fit is set aside', async () => {
-  const context = await browser.createBrowserContext();
+  const context = await served.browser.createBrowserContext();
   const first = await openPage(context);
   await playToTheMap(first);
   const kept = await stored(first, 'vorn.game.keys');
   const second = await openPage(context);
-  await expectCanvas(second, reference.frame('wait-0'), 'the second tab plays', 10000);
+  await expectCanvas(second, served.reference.frame('wait-0'), 'the second tab plays', 10000);
   assert.equal(await offerShown(second), false);
-  await give(second, 'N\r');
-  await expectCanvas(second, reference.frame('wait-1'), 'the second tab goes on');
+  await typeKeys(second, 'N\r');
+  await expectCanvas(second, served.reference.frame('wait-1'), 'the second tab goes on');
   assert.equal(await stored(second, 'vorn.game.keys'), kept);
   await second.close();
   await first.close();
@@ -131,8 +107,8 @@ test('a second tab while the first plays keeps nothing, and a record that does n
     sessionStorage.setItem('seeded', '1');
     localStorage.setItem('vorn.game.keys', text);
   }, bad);
-  await third.goto(address);
-  await expectCanvas(third, reference.frame('wait-0'), 'a new game', 10000);
+  await third.goto(served.address);
+  await expectCanvas(third, served.reference.frame('wait-0'), 'a new game', 10000);
   assert.equal(await offerShown(third), false);
   assert.equal(await stored(third, 'vorn.game.keys.bad'), bad);
   await context.close();

@@ -2,42 +2,22 @@
 // coming and how much of it has arrived, and the site holds a compressed copy of each file.
 //
 //   node --test tests/web/loading_test.mjs
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readdirSync, readFileSync } from 'node:fs';
-import { join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { join } from 'node:path';
 import { brotliDecompressSync, gunzipSync } from 'node:zlib';
-import { launch, serveSite } from './browser.mjs';
+import { site, slowLink } from './browser.mjs';
 import { installProbes } from './page_probe.mjs';
+import { useServedSite } from './served_site.mjs';
 
-const root = resolve(fileURLToPath(new URL('.', import.meta.url)), '../..');
-const site = process.env.VORN_WEB_SITE || resolve(root, 'build/web');
-
-let server;
-let address;
-let browser;
-
-before(async () => {
-  ({ server, url: address } = await serveSite(site));
-  browser = await launch({ width: 1024, height: 768 });
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-});
+const served = useServedSite({ window: { width: 1024, height: 768 } });
 
 test('over a slow link the page shows what has arrived of what is due, until the first frame', async () => {
-  const page = await browser.newPage();
+  const page = await served.browser.newPage();
   await page.evaluateOnNewDocument(installProbes);
-  const session = await page.createCDPSession();
-  await session.send('Network.enable');
-  await session.send('Network.setCacheDisabled', { cacheDisabled: true });
-  await session.send('Network.emulateNetworkConditions', {
-    offline: false, latency: 400, downloadThroughput: 400000 / 8, uploadThroughput: 400000 / 8,
-  });
-  await page.goto(address, { waitUntil: 'domcontentloaded' });
+  await slowLink(page);
+  await page.goto(served.address, { waitUntil: 'domcontentloaded' });
   const look = () => page.evaluate(() => {
     const loading = document.getElementById('loading');
     const text = document.getElementById('loading-text');

@@ -3,34 +3,16 @@
 // and what it says when opened from disk.
 //
 //   node --test tests/web/page_controls_test.mjs
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { resolve } from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
-import { freshPage, launch, serveSite } from './browser.mjs';
-import { expectCanvas, makeReference, settle } from './frames.mjs';
+import { pathToFileURL } from 'node:url';
+import { freshPage, site } from './browser.mjs';
+import { expectCanvas, settle } from './frames.mjs';
 import { compareCanvas, installProbes } from './page_probe.mjs';
+import { useServedSite } from './served_site.mjs';
 
-const root = resolve(fileURLToPath(new URL('.', import.meta.url)), '../..');
-const site = process.env.VORN_WEB_SITE || resolve(root, 'build/web');
-const tool = process.env.VORN_WEB_REFERENCE || resolve(root, 'build/web_reference');
-
-let server;
-let address;
-let browser;
-let reference;
-
-before(async () => {
-  reference = makeReference(tool, ['N'], []);
-  ({ server, url: address } = await serveSite(site));
-  browser = await launch({ width: 1600, height: 1200, scale: 2 });
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-  if (reference) reference.remove();
-});
+const served = useServedSite({ window: { width: 1600, height: 1200, scale: 2 }, reference: [['N'], []] });
 
 // Put into the page before its script: records, once the page has handled each key event,
 // whether it held the event back from the browser.
@@ -43,12 +25,12 @@ function recordKeys() {
 }
 
 async function openGame() {
-  const page = await freshPage(browser);
+  const page = await freshPage(served.browser);
   await page.evaluateOnNewDocument(installProbes);
   await page.evaluateOnNewDocument(recordKeys);
-  await page.goto(address);
+  await page.goto(served.address);
   await settle(page);
-  await expectCanvas(page, reference.frame('wait-0'), 'the colour question');
+  await expectCanvas(page, served.reference.frame('wait-0'), 'the colour question');
   return page;
 }
 
@@ -69,15 +51,15 @@ test("keys with Ctrl, Alt or Meta stay the browser's; Esc, Backspace and the arr
   await chord(page, 'Meta', 'ArrowLeft');
   await chord(page, 'Control', 'ArrowLeft');
   await chord(page, 'Control', 'KeyL');
-  await expectCanvas(page, reference.frame('wait-1'), 'the answer "N", which no browser key reached');
+  await expectCanvas(page, served.reference.frame('wait-1'), 'the answer "N", which no browser key reached');
   await page.keyboard.press('ArrowLeft');
-  await expectCanvas(page, reference.frame('wait-0'), 'the answer emptied by the Left arrow');
+  await expectCanvas(page, served.reference.frame('wait-0'), 'the answer emptied by the Left arrow');
   await page.keyboard.type('xy');
   await page.keyboard.press('Escape');
-  await expectCanvas(page, reference.frame('wait-0'), 'the answer emptied by Esc');
+  await expectCanvas(page, served.reference.frame('wait-0'), 'the answer emptied by Esc');
   await page.keyboard.type('N');
   await page.keyboard.press('Backspace');
-  await expectCanvas(page, reference.frame('wait-0'), 'the answer emptied by Backspace');
+  await expectCanvas(page, served.reference.frame('wait-0'), 'the answer emptied by Backspace');
 
   const seen = await page.evaluate(() => window.keysSeen.filter((key) => key.key.length > 1));
   const heldBack = (key) => seen.filter((event) => event.key === key).map((event) => event.heldBack);
@@ -109,7 +91,7 @@ test('Tab moves between the marked controls of the page and back to the game', a
   await page.keyboard.type('n');
   await page.keyboard.press('Escape');
   assert.equal(await focused(page), 'keys');
-  await expectCanvas(page, reference.frame('wait-0'), 'the question, which the control kept the key from');
+  await expectCanvas(page, served.reference.frame('wait-0'), 'the question, which the control kept the key from');
 
   await page.keyboard.press('Tab');
   assert.equal(await focused(page), control);
@@ -118,7 +100,7 @@ test('Tab moves between the marked controls of the page and back to the game', a
   const marked = () => page.evaluate(() => getComputedStyle(document.getElementById('screen')).outlineStyle);
   assert.equal(await marked(), 'solid', 'the game is marked as having the keys');
   await page.keyboard.type('N');
-  await expectCanvas(page, reference.frame('wait-1'), 'the answer typed after coming back');
+  await expectCanvas(page, served.reference.frame('wait-1'), 'the answer typed after coming back');
   assert.equal(await marked(), 'none', 'the mark goes at the first key');
 
   const seen = await page.evaluate(() => window.keysSeen.filter((key) => key.key.endsWith('Tab')));
@@ -127,10 +109,10 @@ test('Tab moves between the marked controls of the page and back to the game', a
 });
 
 test('the crisp picture shows each pixel as whole device pixels, the sound goes off and on by button or F2, and both choices are kept across a reload', async () => {
-  const page = await browser.newPage();
+  const page = await served.browser.newPage();
   await page.evaluateOnNewDocument(installProbes);
   await page.setViewport({ width: 1280, height: 800, deviceScaleFactor: 1 });
-  await page.goto(address);
+  await page.goto(served.address);
   await settle(page);
   const pressed = () => page.evaluate(() => ['sound', 'crisp'].map(
     (id) => document.getElementById(id).getAttribute('aria-pressed')));
@@ -138,15 +120,15 @@ test('the crisp picture shows each pixel as whole device pixels, the sound goes 
   // At 1280 x 800 the crisp picture fills the page with blocks of 2 x 4 device pixels.
   await page.mouse.move(300, 300);
   await page.click('#crisp');
-  await expectCanvas(page, reference.frame('wait-0'), 'the crisp picture');
+  await expectCanvas(page, served.reference.frame('wait-0'), 'the crisp picture');
   const draws = await page.evaluate(() => window.vornProbe.draws.length);
   await page.click('#crisp');
   await page.waitForFunction((n) => window.vornProbe.draws.length > n, {}, draws);
-  assert.notEqual(await page.evaluate(compareCanvas, reference.frame('wait-0')), null,
+  assert.notEqual(await page.evaluate(compareCanvas, served.reference.frame('wait-0')), null,
     'the smooth picture blends in its last step');
   await page.click('#crisp');
   await page.click('#sound');
-  await expectCanvas(page, reference.frame('wait-0'), 'the crisp picture again');
+  await expectCanvas(page, served.reference.frame('wait-0'), 'the crisp picture again');
   assert.equal(await focused(page), 'keys', 'the buttons give the keys back to the game');
   assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('screen')).outlineStyle),
     'none', 'unmarked after a click');
@@ -154,7 +136,7 @@ test('the crisp picture shows each pixel as whole device pixels, the sound goes 
   await page.reload();
   await settle(page);
   assert.deepEqual(await pressed(), ['true', 'true'], 'both choices kept');
-  await expectCanvas(page, reference.frame('wait-0'), 'the crisp picture after the reload');
+  await expectCanvas(page, served.reference.frame('wait-0'), 'the crisp picture after the reload');
   // With the sound off a key makes no audio context; turned on, the sound starts.
   await page.keyboard.type('N');
   await new Promise((done) => setTimeout(done, 300));
@@ -163,14 +145,14 @@ test('the crisp picture shows each pixel as whole device pixels, the sound goes 
   await page.keyboard.press('F2');
   await page.waitForFunction(() => window.vornProbe.context !== undefined, { timeout: 5000 });
   assert.deepEqual(await pressed(), ['false', 'true'], 'the button shows the sound on again');
-  await expectCanvas(page, reference.frame('wait-1'), 'the answer "N" alone');
+  await expectCanvas(page, served.reference.frame('wait-1'), 'the answer "N" alone');
   await page.reload();
   assert.deepEqual(await pressed(), ['false', 'true'], 'the key\'s choice kept too');
   await page.close();
 });
 
 test('opened from disk, the page says to serve its folder instead', async () => {
-  const page = await browser.newPage();
+  const page = await served.browser.newPage();
   await page.goto(pathToFileURL(resolve(site, 'index.html')).href);
   const shown = await page.$eval('#message', (message) => ({
     text: message.hidden ? '' : message.textContent,

@@ -91,3 +91,23 @@ export function compareCanvas({ width, height, rgb }) {
   }
   return null;
 }
+
+// Waits until the tap has had no new chunk for one look at the page to the next, `glance` apart.
+export async function untilTapRests(page, glance) {
+  await page.waitForFunction(() => {
+    const probe = window.vornProbe;
+    const settled = probe.chunks.length === probe.seenChunks;
+    probe.seenChunks = probe.chunks.length;
+    return settled;
+  }, glance);
+}
+
+// Everything the tap has recorded, as one run of samples, and the audio context's rate.
+export async function tappedSound(page) {
+  return page.evaluate(() => {
+    const probe = window.vornProbe;
+    const all = new Float32Array(probe.chunks.length * 128);
+    probe.chunks.forEach((chunk, i) => all.set(chunk, i * 128));
+    return { rate: probe.rate, samples: Array.from(all) };
+  });
+}

@@ -2,17 +2,11 @@
 // beside the picture, and taps that walk the map and answer questions.
 //
 //   node --test tests/web/phone_test.mjs
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { launch, serveSite } from './browser.mjs';
-import { expectCanvas, makeReference, settle } from './frames.mjs';
+import { expectCanvas, settle } from './frames.mjs';
 import { installProbes } from './page_probe.mjs';
-
-const root = resolve(fileURLToPath(new URL('.', import.meta.url)), '../..');
-const site = process.env.VORN_WEB_SITE || resolve(root, 'build/web');
-const tool = process.env.VORN_WEB_REFERENCE || resolve(root, 'build/web_reference');
+import { useServedSite } from './served_site.mjs';
 
 // A phone held upright, at a scale where the picture's canvas is 3200 x 2400 device pixels, a
 // whole block for each frame pixel; the same phone on its side; a desktop.
@@ -20,28 +14,16 @@ const portrait = { width: 400, height: 866, deviceScaleFactor: 8, isMobile: true
 const landscape = { width: 866, height: 400, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const desktop = { width: 1280, height: 800, deviceScaleFactor: 1 };
 
-let server;
-let address;
-let browser;
-let reference;
-
-before(async () => {
-  reference = makeReference(tool, ['N\r', 'N\r', 'n\r', 'e', 'e', 's'], []);
-  ({ server, url: address } = await serveSite(site));
-  browser = await launch({ width: 400, height: 866 });
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-  if (reference) reference.remove();
+const served = useServedSite({
+  window: { width: 400, height: 866 },
+  reference: [['N\r', 'N\r', 'n\r', 'e', 'e', 's'], []],
 });
 
 async function open(viewport) {
-  const page = await browser.newPage();
+  const page = await served.browser.newPage();
   await page.evaluateOnNewDocument(installProbes);
   await page.setViewport(viewport);
-  await page.goto(address);
+  await page.goto(served.address);
   await page.waitForFunction(() => document.getElementById('overlay').classList.contains('shown'));
   return page;
 }
@@ -112,7 +94,7 @@ test('on a touch screen the keys stand outside the picture, large enough, and th
 test('taps walk the map and answer questions, one key a tap, and the answer field keeps the focus', async () => {
   const page = await open(portrait);
   await settle(page);
-  await expectCanvas(page, reference.frame('wait-0'), 'the colour question');
+  await expectCanvas(page, served.reference.frame('wait-0'), 'the colour question');
   const keyAt = async (name) => {
     const { left, top, right, bottom } = await page.$eval(`#keybar button[data-key="${name}"]`,
       (key) => key.getBoundingClientRect().toJSON());
@@ -129,19 +111,19 @@ test('taps walk the map and answer questions, one key a tap, and the answer fiel
   await tap('Escape');
   await page.keyboard.type('N');
   await tap('Enter');
-  await expectCanvas(page, reference.frame('wait-1'), 'the credits question');
+  await expectCanvas(page, served.reference.frame('wait-1'), 'the credits question');
   assert.equal(await focused(), 'keys', 'the on-screen keys leave the focus where it was');
   await page.keyboard.type('N');
   await tap('Enter');
-  await expectCanvas(page, reference.frame('wait-2'), 'the welcome question');
+  await expectCanvas(page, served.reference.frame('wait-2'), 'the welcome question');
   await page.keyboard.type('x');
   await tap('Backspace');
   await page.keyboard.type('n');
   await tap('Enter');
-  await expectCanvas(page, reference.frame('wait-3'), 'the map');
+  await expectCanvas(page, served.reference.frame('wait-3'), 'the map');
   for (const [wait, name] of [[4, 'e'], [5, 'e'], [6, 's']]) {
     await tap(name);
-    await expectCanvas(page, reference.frame(`wait-${wait}`), `the map after tapping ${name}`);
+    await expectCanvas(page, served.reference.frame(`wait-${wait}`), `the map after tapping ${name}`);
   }
   await page.close();
 });

@@ -4,32 +4,18 @@
 //
 //   node --test tests/web/screen_reader_test.mjs
 // VORN_PROGRAM names the terminal program (build/vorn), whose plain stream the log must match.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { launch, serveSite } from './browser.mjs';
+import { root } from './browser.mjs';
+import { useServedSite } from './served_site.mjs';
 
-const root = resolve(fileURLToPath(new URL('.', import.meta.url)), '../..');
-const site = process.env.VORN_WEB_SITE || resolve(root, 'build/web');
 const program = process.env.VORN_PROGRAM || resolve(root, 'build/vorn');
 
-let server;
-let address;
-let browser;
-
-before(async () => {
-  ({ server, url: address } = await serveSite(site));
-  browser = await launch({ width: 1024, height: 768 });
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-});
+const served = useServedSite({ window: { width: 1024, height: 768 } });
 
 // The plain stream of the terminal program for the same answers, in a home of its own.
 function plainStream(input) {
@@ -60,8 +46,8 @@ async function heard(page) {
 }
 
 test('a screen reader hears the question, each answer and what a map step changed, as the plain stream tells it', async () => {
-  const page = await browser.newPage();
-  await page.goto(address);
+  const page = await served.browser.newPage();
+  await page.goto(served.address);
   await page.waitForFunction(() => document.getElementById('log').textContent.includes('Would You Like Color?'));
   const atQuestion = await heard(page);
   assert.ok(atQuestion.log.some((line) => line.includes('Would You Like Color??')), 'the question is in the log');
