@@ -6,13 +6,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "sound/music_player.h"
+#include "tests/sample_analysis.h"
+#include "tests/temp_dir.h"
 #include "tests/thread_host.h"
 
 namespace vorn::sound {
@@ -50,22 +51,13 @@ struct Output {
 
 // A directory of its own for SDL's disk driver to write to.
 struct DiskAudio {
-    fs::path dir;
+    testing_support::TempDir dir{"vorn-audio"};
     DiskAudio() {
-        std::string pattern = (fs::temp_directory_path() / "vorn-audio-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) dir = pattern;
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", file().c_str(), 1);
     }
-    ~DiskAudio() { fs::remove_all(dir); }
     std::string file() const { return (dir / "audio.raw").string(); }
-    std::vector<float> samples() const {
-        std::ifstream in(file(), std::ios::binary);
-        std::vector<float> samples;
-        for (float sample = 0; in.read(reinterpret_cast<char*>(&sample), sizeof sample);)
-            samples.push_back(sample);
-        return samples;
-    }
+    std::vector<float> samples() const { return read_samples(file()); }
 };
 
 // Plays `clock_ticks` of one tone and returns how long it took to sound, from the call to the
@@ -133,7 +125,7 @@ TEST(AudioOutput, ADeviceThatWillNotOpenAgainLeavesTheClockKeepingTime) {
     Output out(50ms);
     ASSERT_TRUE(out.audio.wait_for_device());
     ASSERT_TRUE(becomes([&] { return !out.audio.device_open(); }));
-    fs::remove_all(disk.dir);
+    fs::remove_all(disk.dir.path());
     EXPECT_GE(play_tone(out, 5.0), least_length(5.0));
     EXPECT_GE(play_tone(out, 1.0), least_length(1.0));
     EXPECT_EQ(out.reports().size(), 1u);

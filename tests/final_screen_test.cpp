@@ -4,12 +4,12 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "console/text_screen.h"
 #include "host/terminal/final_screen.h"
+#include "tests/temp_dir.h"
 
 namespace vorn::host {
 namespace {
@@ -106,11 +106,10 @@ TEST(FinalScreen, WithoutColoursOrUtf8) {
 // (KOI8-R: ▀ on 0x8B, ⌡ on 0x9B, the shade ░ on 0x90) shows those as '?', and the rest of what
 // it holds (═ on 0xA0) as it is.
 TEST(FinalScreen, NoGlyphBecomesAControlByte) {
-    char folder[] = "/tmp/vorn-locale-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string made = std::string(folder) + "/ru_RU.KOI8-R";
+    const testing_support::TempDir folder("vorn-locale");
+    const std::string made = (folder / "ru_RU.KOI8-R").string();
     ASSERT_EQ(std::system(("localedef -i ru_RU -f KOI8-R " + made).c_str()), 0);
-    setenv("LOCPATH", folder, 1);
+    setenv("LOCPATH", folder.path().c_str(), 1);
     const std::string before = std::setlocale(LC_CTYPE, nullptr);
     ASSERT_NE(std::setlocale(LC_CTYPE, "ru_RU.KOI8-R"), nullptr);
     TextScreen screen;
@@ -119,7 +118,6 @@ TEST(FinalScreen, NoGlyphBecomesAControlByte) {
         screen, LocaleGlyphs(), [](console::Attribute) { return std::string(); }, "");
     std::setlocale(LC_CTYPE, before.c_str());
     unsetenv("LOCPATH");
-    std::filesystem::remove_all(folder);
     EXPECT_EQ(text, "a\xa0????\r\n");
 }
 

@@ -18,6 +18,7 @@
 #include "app/launch/launch.h"
 #include "host/plain/plain_host.h"
 #include "memory_plain_io.h"
+#include "tests/temp_dir.h"
 #include "tests/text_file.h"
 
 namespace vorn::app {
@@ -25,6 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::read_text;
+using testing_support::TempDir;
 using testing_support::write_text;
 
 unsigned mode_of(const fs::path& path) {
@@ -50,13 +52,10 @@ struct ProgramRun {
 class Keeping : public testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/vorn-keeping-XXXXXX";
-        home_ = mkdtemp(pattern);
-        setenv("HOME", home_.c_str(), 1);
+        setenv("HOME", home_.path().c_str(), 1);
         setenv("XDG_STATE_HOME", (home_ / "state").c_str(), 1);
         unsetenv("VORN_SAVE");
     }
-    void TearDown() override { fs::remove_all(home_); }
 
     fs::path folder() const { return home_ / "state" / "vorn"; }
     fs::path record() const { return folder() / "game.keys"; }
@@ -86,7 +85,7 @@ class Keeping : public testing::Test {
         return run;
     }
 
-    fs::path home_;
+    const TempDir home_{"vorn-keeping"};
 };
 
 TEST_F(Keeping, AGameLeftIsOfferedAndGoesOnWhereItWasToItsEnd) {

@@ -16,6 +16,7 @@
 #include "host/recording/recording_file.h"
 #include "host/recording/recording_host.h"
 #include "host/recording/replay_host.h"
+#include "tests/temp_dir.h"
 
 namespace vorn::host {
 namespace {
@@ -174,18 +175,16 @@ TEST(RecordingFormat, KeyTimesAreReadToTheMillisecondAndWrittenWithinTheBounds) 
 
 // The program runs in the player's locale, whose numbers may have a decimal comma.
 TEST(RecordingFormat, NumbersReadAndWriteAlikeInALocaleWithADecimalComma) {
-    char folder[] = "/tmp/vorn-locale-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string made = std::string(folder) + "/de_DE.UTF-8";
+    const testing_support::TempDir folder("vorn-locale");
+    const std::string made = (folder / "de_DE.UTF-8").string();
     ASSERT_EQ(std::system(("localedef -i de_DE -f UTF-8 " + made + " 2>/dev/null").c_str()), 0);
-    setenv("LOCPATH", folder, 1);
+    setenv("LOCPATH", folder.path().c_str(), 1);
     const std::string before = std::setlocale(LC_NUMERIC, nullptr);
     ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr);
     const Recording read = parse_recording("clock 43203.18\nkey 1.5 N\n", "comma.keys");
     const std::string written = format_event({Kind::clock, 63160.478218163, {}, 0});
     std::setlocale(LC_NUMERIC, before.c_str());
     unsetenv("LOCPATH");
-    std::filesystem::remove_all(folder);
     ASSERT_EQ(read.events.size(), 2u);
     EXPECT_EQ(read.events[0].seconds, 43203.18);
     EXPECT_EQ(read.events[1].seconds, 1.5);
@@ -343,8 +342,7 @@ TEST(RecordingHost, AFailedWriteEndsTheRunAndAFullRecordingStopsWholeOnce) {
 }
 
 TEST(RecordingFile, IsReplacedAndAFileOrFolderRemovedMeanwhileIsAFailedWrite) {
-    char pattern[] = "/tmp/vorn-recording-XXXXXX";
-    const std::filesystem::path dir = mkdtemp(pattern);
+    const testing_support::TempDir dir("vorn-recording");
     const std::string path = (dir / "game.keys").string();
     std::ofstream(path) << "an older recording, longer than what replaces it\n";
     {
@@ -357,7 +355,7 @@ TEST(RecordingFile, IsReplacedAndAFileOrFolderRemovedMeanwhileIsAFailedWrite) {
         RecordingFile file(path);
         EXPECT_EQ(file.write("clock 2\n"), std::nullopt);
         EXPECT_EQ(read_recording_file(path).events.size(), 1u);
-        std::filesystem::remove_all(dir);
+        std::filesystem::remove_all(dir.path());
         EXPECT_EQ(file.write("key 0 a\n"), "it is no longer there");
     }
     EXPECT_THROW(RecordingFile{path}, RecordingFileError);

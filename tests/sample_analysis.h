@@ -2,10 +2,22 @@
 
 #include <cmath>
 #include <cstddef>
+#include <filesystem>
+#include <fstream>
 #include <span>
 #include <vector>
 
 namespace vorn::sound {
+
+// The samples of a file of 32-bit floats in the machine's order, as SDL's disk audio driver
+// writes them; none when there is no such file.
+inline std::vector<float> read_samples(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<float> samples;
+    for (float sample = 0; in.read(reinterpret_cast<char*>(&sample), sizeof sample);)
+        samples.push_back(sample);
+    return samples;
+}
 
 // Where the signal rises through zero, as fractional sample positions.
 inline std::vector<double> rising_crossings(std::span<const float> samples) {

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "tests/temp_dir.h"
+
 namespace vorn::host {
 namespace {
 
@@ -19,8 +21,6 @@ namespace fs = std::filesystem;
 class StateFolder : public testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/vorn-state-XXXXXX";
-        dir_ = mkdtemp(pattern);
         for (const char* name : {"HOME", "XDG_STATE_HOME"}) {
             const char* value = std::getenv(name);
             saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
@@ -34,14 +34,13 @@ class StateFolder : public testing::Test {
             else
                 unsetenv(name);
         }
-        fs::permissions(dir_, fs::perms::owner_all);
-        fs::remove_all(dir_);
+        fs::permissions(dir_.path(), fs::perms::owner_all);
     }
     static fs::perms permissions(const fs::path& path) {
         return fs::status(path).permissions() & fs::perms::all;
     }
 
-    fs::path dir_;
+    const testing_support::TempDir dir_{"vorn-state"};
     std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
 };
 
@@ -58,14 +57,14 @@ TEST_F(StateFolder, IsMadeOnDemandForItsOwnerOnly) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.xdg_state_home ? c.xdg_state_home : "(unset)");
-        const fs::path expected = dir_.string() + c.expected.string();
+        const fs::path expected = dir_.path().string() + c.expected.string();
         fs::remove_all(dir_ / "home");
         fs::remove_all(dir_ / "state");
         if (c.xdg_state_home == nullptr)
             unsetenv("XDG_STATE_HOME");
         else
             setenv("XDG_STATE_HOME",
-                   *c.xdg_state_home == '/' ? (dir_.string() + c.xdg_state_home).c_str()
+                   *c.xdg_state_home == '/' ? (dir_.path().string() + c.xdg_state_home).c_str()
                                             : c.xdg_state_home,
                    1);
         EXPECT_FALSE(read_state_file("window", 100));
@@ -77,7 +76,7 @@ TEST_F(StateFolder, IsMadeOnDemandForItsOwnerOnly) {
 }
 
 TEST_F(StateFolder, FilesAreReplacedWholeAndReadUpToTheirLimit) {
-    setenv("XDG_STATE_HOME", dir_.c_str(), 1);
+    setenv("XDG_STATE_HOME", dir_.path().c_str(), 1);
     ASSERT_TRUE(write_state_file("window", "first\n"));
     ASSERT_TRUE(write_state_file("window", "second, longer\n"));
     EXPECT_EQ(read_state_file("window", 100), "second, longer\n");
@@ -107,7 +106,7 @@ TEST_F(StateFolder, APlaceThatCannotBeWrittenKeepsNothing) {
 }
 
 TEST_F(StateFolder, AFolderInTheWayOfTheFileIsNotRead) {
-    setenv("XDG_STATE_HOME", dir_.c_str(), 1);
+    setenv("XDG_STATE_HOME", dir_.path().c_str(), 1);
     fs::create_directories(dir_ / "vorn" / "window");
     EXPECT_FALSE(read_state_file("window", 100));
     EXPECT_FALSE(write_state_file("window", "x"));

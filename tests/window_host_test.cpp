@@ -5,11 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "console/key_queue.h"
 #include "console/text_screen.h"
+#include "tests/temp_dir.h"
 
 namespace vorn::host {
 namespace {
@@ -18,14 +19,13 @@ namespace {
 class PrivateState : public testing::Environment {
   public:
     void SetUp() override {
-        char pattern[] = "/tmp/vorn-window-state-XXXXXX";
-        dir_ = mkdtemp(pattern);
-        setenv("XDG_STATE_HOME", dir_.c_str(), 1);
+        dir_.emplace("vorn-window-state");
+        setenv("XDG_STATE_HOME", dir_->path().c_str(), 1);
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void TearDown() override { dir_.reset(); }
 
   private:
-    std::filesystem::path dir_;
+    std::optional<testing_support::TempDir> dir_;
 };
 const testing::Environment* const private_state =
     testing::AddGlobalTestEnvironment(new PrivateState);

@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "tests/e2e/temp_dir.h"
 #include "tests/e2e/tmux_session.h"
 #include "tests/sample_analysis.h"
+#include "tests/temp_dir.h"
 #include "tests/text_file.h"
 
 namespace vorn {
@@ -60,15 +60,6 @@ class CastleRun {
     e2e::TmuxSession session_;
 };
 
-std::vector<float> read_samples(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<float> samples;
-    float sample = 0;
-    while (in.read(reinterpret_cast<char*>(&sample), sizeof sample))
-        samples.push_back(sample);
-    return samples;
-}
-
 // From the start of the program through the castle gate's first question, until the second
 // one shows while the warble plays.
 void walk_into_the_warble(const e2e::TmuxSession& game) {
@@ -112,7 +103,7 @@ Span sound_span(const std::vector<float>& samples) {
 
 TEST(TerminalEndToEnd, CastleGateWarbleSoundsAtItsPitchesAndLengths) {
     if (!e2e::have_tmux()) GTEST_SKIP() << "tmux is missing";
-    const e2e::TempDir dir;
+    const testing_support::TempDir dir;
     {
         const CastleRun run(dir.path());
         const e2e::TmuxSession& game = run.tmux();
@@ -122,7 +113,7 @@ TEST(TerminalEndToEnd, CastleGateWarbleSoundsAtItsPitchesAndLengths) {
         if (HasFatalFailure()) return;
         EXPECT_EQ(run.wait_for_exit(), 0);
     }
-    const std::vector<float> samples = read_samples(dir.path() / "audio.raw");
+    const std::vector<float> samples = sound::read_samples(dir.path() / "audio.raw");
     const auto [first, last_loud] = sound_span(samples);
     ASSERT_GT(samples.size(), first + static_cast<std::size_t>(warble_length))
         << "no warble recorded";
@@ -143,7 +134,7 @@ TEST(TerminalEndToEnd, CastleGateWarbleSoundsAtItsPitchesAndLengths) {
 // meanwhile, and the game never sees the key.
 TEST(TerminalEndToEnd, TheMuteKeySilencesTheWarbleAndNeverReachesTheGame) {
     if (!e2e::have_tmux()) GTEST_SKIP() << "tmux is missing";
-    const e2e::TempDir dir;
+    const testing_support::TempDir dir;
     {
         const CastleRun run(dir.path(), "--record " + (dir.path() / "game.keys").string());
         const e2e::TmuxSession& game = run.tmux();
@@ -159,7 +150,7 @@ TEST(TerminalEndToEnd, TheMuteKeySilencesTheWarbleAndNeverReachesTheGame) {
     }
     // Silence through the warble's first tones, until the key; from there the rest of the
     // warble: less than the whole of it.
-    const std::vector<float> samples = read_samples(dir.path() / "audio.raw");
+    const std::vector<float> samples = sound::read_samples(dir.path() / "audio.raw");
     const auto [first, last_loud] = sound_span(samples);
     ASSERT_GT(last_loud, first) << "the warble was not heard again";
     EXPECT_LT(static_cast<double>(last_loud - first), 0.95 * warble_length) << "nothing was muted";
@@ -171,7 +162,7 @@ TEST(TerminalEndToEnd, TheMuteKeySilencesTheWarbleAndNeverReachesTheGame) {
 
 TEST(TerminalEndToEnd, InterruptEndsAtOnceWithoutWaitingForSound) {
     if (!e2e::have_tmux()) GTEST_SKIP() << "tmux is missing";
-    const e2e::TempDir dir;
+    const testing_support::TempDir dir;
     {
         const CastleRun run(dir.path());
         walk_into_the_warble(run.tmux());
@@ -180,7 +171,7 @@ TEST(TerminalEndToEnd, InterruptEndsAtOnceWithoutWaitingForSound) {
         EXPECT_EQ(run.wait_for_exit(), 128 + 2);
     }
     // The warble stops short: about 13 of its 46 tones had sounded.
-    const std::vector<float> samples = read_samples(dir.path() / "audio.raw");
+    const std::vector<float> samples = sound::read_samples(dir.path() / "audio.raw");
     const auto [first, last_loud] = sound_span(samples);
     EXPECT_GT(last_loud, first);
     EXPECT_LT(static_cast<double>(last_loud - first), 0.8 * warble_length);

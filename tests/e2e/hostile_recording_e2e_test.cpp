@@ -10,6 +10,7 @@
 
 #include "child_process.h"
 #include "tests/only_text.h"
+#include "tests/temp_dir.h"
 
 namespace vorn::e2e {
 namespace {
@@ -135,12 +136,10 @@ void PrintTo(const HostileCase& c, std::ostream* out) {
 class HostileRecording : public testing::TestWithParam<HostileCase> {};
 
 TEST_P(HostileRecording, IsOneLineAStatusAndBoundedMemory) {
-    char pattern[] = "/tmp/vorn-hostile-XXXXXX";
-    const fs::path dir = mkdtemp(pattern);
+    const testing_support::TempDir dir("vorn-hostile");
     const HostileCase& c = GetParam();
-    const std::string path = c.make(dir);
+    const std::string path = c.make(dir.path());
     const Finished run = run_with_pipes({vorn_program, "--plain", "--fast", "--replay", path}, "");
-    fs::remove_all(dir);
     EXPECT_EQ(run.status, c.status);
     std::string line = c.line;
     if (const std::size_t file = line.find('@'); file != std::string::npos)

@@ -9,8 +9,8 @@
 
 #include "app/transcript/transcript.h"
 #include "child_process.h"
-#include "temp_dir.h"
 #include "tests/only_text.h"
+#include "tests/temp_dir.h"
 #include "tests/text_file.h"
 
 namespace vorn::e2e {
@@ -30,6 +30,7 @@ std::string without_carriage_returns(std::string text) {
 
 using testing_support::only_text;
 using testing_support::read_text;
+using testing_support::TempDir;
 using testing_support::write_text;
 
 // Nothing when `stream` is the one stored in the file `plain`, else where it differs.
@@ -89,8 +90,7 @@ TEST(PlainThroughPipes, EachTranscriptReplaysThroughTheCommandLine) {
 // In an 8-bit locale the stream is written and read in its character set: the PC characters it
 // holds (é, £, ü) come as themselves, the rest as '?'.
 TEST(PlainThroughPipes, ALatin1LocaleReadsAndWritesItsOwnCharacters) {
-    char pattern[] = "/tmp/vorn-locale-XXXXXX";
-    const fs::path dir = mkdtemp(pattern);
+    const TempDir dir("vorn-locale");
     ASSERT_EQ(std::system(
                   ("localedef -i en_US -f ISO-8859-1 " + (dir / "latin1").string() + " 2>/dev/null")
                       .c_str()),
@@ -98,11 +98,10 @@ TEST(PlainThroughPipes, ALatin1LocaleReadsAndWritesItsOwnCharacters) {
     // Typed in Latin-1: é, £ and ü, which the PC has; then a box line, which Latin-1 has not,
     // typed in UTF-8 where it is no character of Latin-1 at all.
     const Finished run = run_with_pipes({vorn, "--plain", "--fast"}, "\xe9\xa3\xfc\n",
-                                        {"LOCPATH=" + dir.string(), "LC_ALL=latin1"});
+                                        {"LOCPATH=" + dir.path().string(), "LC_ALL=latin1"});
     EXPECT_EQ(run.status, 3) << run.err;
     EXPECT_NE(run.out.find("Would You Like Color?? \xe9\xa3\xfc\n"), std::string::npos) << run.out;
     EXPECT_TRUE(only_text(run.out));
-    fs::remove_all(dir);
 }
 
 TEST(PlainThroughPipes, ARecordingThatDoesNotFitStopsWithItsPlace) {
@@ -150,8 +149,7 @@ TEST(PlainThroughPipes, ARecordingThatCannotBeWrittenIsOneLineAndStatus1) {
 }
 
 TEST(PlainInATerminal, ARecordingWhoseFolderIsRemovedEndsTheGameWithOneLine) {
-    char pattern[] = "/tmp/vorn-record-XXXXXX";
-    const fs::path dir = mkdtemp(pattern);
+    const TempDir dir("vorn-record");
     const std::string keys = (dir / "game.keys").string();
     write_text(keys, "an older file that the recording replaces\n");
     PtyProcess game({vorn, "--plain", "--mute", "--record", keys}, utf8);
@@ -163,7 +161,7 @@ TEST(PlainInATerminal, ARecordingWhoseFolderIsRemovedEndsTheGameWithOneLine) {
     EXPECT_EQ(made.rfind("# vorn ", 0), 0u) << made;
     EXPECT_EQ(made.find("older"), std::string::npos) << made;
     EXPECT_NE(made.find("\nkey "), std::string::npos) << made;
-    fs::remove_all(dir);
+    fs::remove_all(dir.path());
     game.write("N\n");
     EXPECT_EQ(game.wait_exit(), 1);
     EXPECT_NE(game.output().find("vorn: cannot write the recording to " + keys +
@@ -248,8 +246,7 @@ TEST(PlainInATerminal, AfterAStopTheQuestionThatWaitsIsWrittenAgain) {
 // `vorn | tee log` with the keys typed on a terminal: the terminal echoes them there, and the
 // stream, which it never sees, holds every answer after its prompt and every empty line.
 TEST(PlainInATerminal, AStreamIntoAPipeHoldsTheAnswersTypedOnTheTerminal) {
-    char pattern[] = "/tmp/vorn-plain-XXXXXX";
-    const fs::path dir = mkdtemp(pattern);
+    const TempDir dir("vorn-plain");
     const fs::path log = dir / "log";
     PtyProcess game({"/bin/sh", "-c", vorn + " --plain --mute | cat > " + log.string()}, utf8);
     const auto wait_for_log = [&log](const std::string& text) {
@@ -275,7 +272,6 @@ TEST(PlainInATerminal, AStreamIntoAPipeHoldsTheAnswersTypedOnTheTerminal) {
               std::string::npos)
         << stream;
     EXPECT_TRUE(only_text(stream));
-    fs::remove_all(dir);
 }
 
 TEST(PlainInATerminal, CtrlCEndsTheGameAsASignalDoes) {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "temp_dir.h"
+#include "tests/temp_dir.h"
 
 namespace vorn::e2e {
 
@@ -32,7 +32,7 @@ class PrivateHome {
     std::filesystem::path state_folder() const { return home_ / ".local/state/vorn"; }
 
   private:
-    TempDir home_;
+    testing_support::TempDir home_;
 };
 
 }  // namespace vorn::e2e

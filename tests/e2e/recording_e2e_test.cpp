@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "child_process.h"
-#include "temp_dir.h"
 #include "tests/position_line.h"
+#include "tests/temp_dir.h"
 #include "tmux_session.h"
 
 namespace vorn::e2e {
@@ -16,6 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::position_line;
+using testing_support::TempDir;
 
 // The rows of a screen or a page that hold anything, without their trailing blanks.
 std::vector<std::string> used_lines(const std::string& text) {

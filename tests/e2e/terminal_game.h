@@ -12,7 +12,7 @@
 #include <thread>
 #include <utility>
 
-#include "temp_dir.h"
+#include "tests/temp_dir.h"
 #include "tests/text_file.h"
 #include "tmux_session.h"
 
@@ -153,7 +153,7 @@ class TerminalGame : public testing::Test {
         ASSERT_TRUE(tmux().wait_for_text("(Q)uit.")) << tmux().screen();
     }
 
-    TempDir dir_;
+    testing_support::TempDir dir_;
     std::optional<TmuxSession> session_;
     bool keep_games_ = false;
     // Given to the game after its name, each after a blank.

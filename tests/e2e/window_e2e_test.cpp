@@ -14,13 +14,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <thread>
 
 #include "../window_support.h"
 #include "app/keeping/continue_question.h"
-#include "temp_dir.h"
+#include "tests/sample_analysis.h"
+#include "tests/temp_dir.h"
 #include "tests/text_file.h"
 #include "tmux_session.h"
 
@@ -112,9 +112,8 @@ class WindowRun {
     std::string snapshot_path() const { return (dir_ / "window.ppm").string(); }
     // The loudest sample the program played.
     float loudest_sample() const {
-        std::ifstream in(dir_ / "audio.raw", std::ios::binary);
         float loudest = 0.0f;
-        for (float sample = 0; in.read(reinterpret_cast<char*>(&sample), sizeof sample);)
+        for (const float sample : sound::read_samples(dir_ / "audio.raw"))
             loudest = std::max(loudest, std::abs(sample));
         return loudest;
     }
@@ -137,7 +136,7 @@ class WindowRun {
     }
 
   private:
-    e2e::TempDir dir_{"vorn-window-e2e"};
+    testing_support::TempDir dir_{"vorn-window-e2e"};
     pid_t pid_ = -1;
     std::optional<int> status_;
     int killed_by_ = 0;
@@ -236,7 +235,7 @@ TEST(WindowProgram, TheFarewellStaysUntilAKeyAClickOrTheCloseButton) {
 // A game closed in the window is offered at the next start: the window asks on a screen of its
 // own before the game's, and goes on where the game was left; so does the terminal.
 TEST(WindowProgram, AGameClosedGoesOnInTheNextWindowAndInTheTerminal) {
-    const e2e::TempDir home_folder("vorn-window-home");
+    const testing_support::TempDir home_folder("vorn-window-home");
     const fs::path& home = home_folder.path();
     const std::map<std::string, std::string> shared = {
         {"HOME", home.string()}, {"XDG_STATE_HOME", (home / "state").string()}};
@@ -278,8 +277,8 @@ TEST(WindowProgram, AGameClosedGoesOnInTheNextWindowAndInTheTerminal) {
 // F2 switches the sound off and on, and the window remembers the choice for the next run: the
 // castle's warble is not heard after F2, and heard after F2 in the next run, which starts muted.
 TEST(WindowProgram, TheMuteKeySilencesTheSoundAndIsRemembered) {
-    char pattern[] = "/tmp/vorn-window-mute-XXXXXX";
-    const fs::path state = mkdtemp(pattern);
+    const testing_support::TempDir state_folder("vorn-window-mute");
+    const fs::path& state = state_folder.path();
     const std::string to_the_warble_and_out =
         "|N{Return}|n{Return}|eess|{Return}|g{Return}|Q|y{Return}|x";
     const auto kept = [&state] { return testing_support::read_text(state / "vorn" / "window"); };
@@ -296,7 +295,6 @@ TEST(WindowProgram, TheMuteKeySilencesTheSoundAndIsRemembered) {
             EXPECT_NE(kept().find("mute yes\n"), std::string::npos) << kept();
         }
     }
-    fs::remove_all(state);
 }
 
 TEST(WindowProgram, RefusalsToStartAreOneLineAndStatus1) {

@@ -13,11 +13,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
 
+#include "tests/temp_dir.h"
 #include "tests/text_file.h"
 #include "xvfb.h"
 
@@ -168,12 +168,9 @@ class WindowOnX11 : public testing::Test {
   protected:
     void SetUp() override {
         if (std::system("command -v Xvfb >/dev/null") != 0) GTEST_SKIP() << "no Xvfb";
-        char pattern[] = "/tmp/vorn-window-x11-XXXXXX";
-        home_ = mkdtemp(pattern);
     }
-    void TearDown() override { fs::remove_all(home_); }
 
-    fs::path home_;
+    const testing_support::TempDir home_{"vorn-window-x11"};
 };
 
 TEST_F(WindowOnX11, OpensAtTheLargestWholeUnitWithinThreeQuartersOfTheScreen) {
@@ -182,7 +179,7 @@ TEST_F(WindowOnX11, OpensAtTheLargestWholeUnitWithinThreeQuartersOfTheScreen) {
         SCOPED_TRACE(screen);
         fs::remove_all(home_ / "state");
         const Xvfb xvfb(screen);
-        WindowOnX game(xvfb, home_);
+        WindowOnX game(xvfb, home_.path());
         const Window window = game.window();
         ASSERT_NE(window, 0U);
         EXPECT_EQ(game.size(window), expected);
@@ -193,7 +190,7 @@ TEST_F(WindowOnX11, OpensAtTheLargestWholeUnitWithinThreeQuartersOfTheScreen) {
 TEST_F(WindowOnX11, ASecondStartReopensAtTheSizeTheFirstWasLeftAt) {
     const Xvfb xvfb("1920x1080");
     {
-        WindowOnX game(xvfb, home_);
+        WindowOnX game(xvfb, home_.path());
         const Window window = game.window();
         ASSERT_NE(window, 0U);
         EXPECT_EQ(game.size(window), (Size{960, 720}));
@@ -205,7 +202,7 @@ TEST_F(WindowOnX11, ASecondStartReopensAtTheSizeTheFirstWasLeftAt) {
     EXPECT_EQ(fs::status(home_ / "state" / "vorn").permissions() & fs::perms::all,
               fs::perms::owner_all);
 
-    WindowOnX again(xvfb, home_);
+    WindowOnX again(xvfb, home_.path());
     const Window window = again.window();
     ASSERT_NE(window, 0U);
     EXPECT_EQ(again.size(window), (Size{1000, 750}));

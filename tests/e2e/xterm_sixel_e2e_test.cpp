@@ -19,7 +19,7 @@
 
 #include "host/common/pc_palette.h"
 #include "pictures/picture.h"
-#include "temp_dir.h"
+#include "tests/temp_dir.h"
 #include "tests/title_pictures.h"
 #include "tmux_session.h"
 #include "xvfb.h"
@@ -110,7 +110,7 @@ class Xterm {
 
   private:
     pid_t pid_ = -1;
-    TempDir dir_{"vorn-xterm"};
+    testing_support::TempDir dir_{"vorn-xterm"};
     Display* display_ = nullptr;
     Window window_ = 0;
 };

@@ -7,13 +7,13 @@
 #include <string>
 #include <system_error>
 
-namespace vorn::e2e {
+namespace vorn::testing_support {
 
 // A fresh folder of one test's own under the temporary folder, removed with what it holds when
 // the test is done. `name` begins the folder's name, to tell whose it is.
 class TempDir {
   public:
-    explicit TempDir(const std::string& name = "vorn-e2e") {
+    explicit TempDir(const std::string& name = "vorn-test") {
         std::string pattern =
             (std::filesystem::temp_directory_path() / (name + "-XXXXXX")).string();
         if (mkdtemp(pattern.data()) == nullptr)
@@ -36,4 +36,4 @@ class TempDir {
     std::filesystem::path path_;
 };
 
-}  // namespace vorn::e2e
+}  // namespace vorn::testing_support
