@@ -142,10 +142,7 @@ void random_walk(int games, int groups, Tally& tally) {
         int left = groups;
         host.set_key_source([&]() -> std::optional<std::vector<console::Key>> {
             if (left-- <= 0) return std::nullopt;
-            std::vector<console::Key> keys;
-            for (const char c : answers[random() % answers.size()])
-                keys.push_back({static_cast<std::uint8_t>(c), 0});
-            return keys;
+            return console::keys_of(answers[random() % answers.size()]);
         });
         game::Game game(host);
         host.set_sound_tick([&game] { game.music.generator().tick(); });

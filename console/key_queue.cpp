@@ -2,6 +2,14 @@
 
 namespace vorn::console {
 
+std::vector<Key> keys_of(std::string_view text) {
+    std::vector<Key> keys;
+    keys.reserve(text.size());
+    for (const char c : text)
+        keys.push_back({static_cast<std::uint8_t>(c), 0});
+    return keys;
+}
+
 bool KeyQueue::push(Key key) {
     if (keys_.size() >= capacity) return false;
     keys_.push_back(key);

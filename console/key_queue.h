@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 namespace vorn::console {
 
@@ -21,6 +23,9 @@ constexpr std::uint8_t enter = 13;
 constexpr std::uint8_t escape = 27;
 constexpr std::uint8_t scan_left = 75;
 }  // namespace keys
+
+// The keys that type the bytes of `text`: each byte its own character code, with no scan code.
+std::vector<Key> keys_of(std::string_view text);
 
 // Keys pressed and not yet read, oldest first. Bounded, so that a flood of input cannot grow
 // memory without end; keys beyond the bound are dropped.

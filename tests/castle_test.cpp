@@ -1,24 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <array>
 #include <string>
 #include <vector>
 
 #include "game/scene_runner.h"
 #include "tests/headless_game.h"
+#include "tests/warble_pitches.h"
 
 namespace vorn::game {
 namespace {
 
 using testing_support::HeadlessGame;
+using testing_support::warble_pitches;
 
 using host::Snapshot;
 using host::WaitKind;
-
-constexpr std::array<int, 46> warble_pitches = {
-    908, 909, 910, 910, 910, 909, 908, 907, 905, 903, 901, 899, 897, 896, 894, 892,
-    891, 890, 890, 890, 890, 891, 892, 894, 895, 897, 899, 901, 903, 905, 907, 908,
-    909, 910, 910, 910, 909, 909, 907, 906, 904, 902, 900, 898, 896, 895};
 
 const std::vector<sound::SoundEntry> opening_entries = {{602, 7, 7},   {753, 7, 7},  {903, 7, 7},
                                                         {1129, 7, 7},  {1355, 7, 7}, {1694, 7, 7},

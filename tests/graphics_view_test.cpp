@@ -266,12 +266,9 @@ TEST_P(EveryTitlePicture, ShowsTheModelCellByCell) {
     for (std::size_t i = 0; i < pictures::testing::title_pictures().size(); ++i) {
         const pictures::Picture& picture = pictures::testing::title_pictures()[i];
         const GraphicsView view = compose_graphics(picture, 25, 80);
-        const auto square = [&](int x0, int y0) {
-            int strongest = 0;
-            for (int y = y0; y < y0 + 4; ++y)
-                for (int x = x0; x < x0 + 4; ++x)
-                    strongest = std::max(strongest, picture.pixel(x, y));
-            return static_cast<std::uint8_t>(picture.shown_color(strongest));
+        const auto square = [&picture](int x0, int y0) {
+            return static_cast<std::uint8_t>(
+                pictures::testing::strongest_in_square(picture, x0, y0));
         };
         for (int row = 0; row < 25; ++row) {
             for (int column = 0; column < 80; ++column) {

@@ -41,7 +41,7 @@ const std::vector<std::string> near_the_hut = {"N", "N", "n", "eeeeeee", "ssssss
 
 const std::string input_ended = "vorn: the input ended before the game did\n";
 
-struct Played {
+struct ProgramRun {
     int status = 0;
     std::string out;
     std::string err;
@@ -62,9 +62,9 @@ class Keeping : public testing::Test {
 
     // Plays in plain mode on virtual time: `lines` typed, `answer` given to the question about a
     // kept game.
-    Played play(const std::vector<std::string>& lines, Options options = {},
+    ProgramRun play(const std::vector<std::string>& lines, Options options = {},
                 std::optional<bool> answer = std::nullopt, bool person = true) const {
-        Played run;
+        ProgramRun run;
         options.plain = true;
         Program program{"vorn", Frontend::terminal, {}, {}, person};
         program.ask = [&run, answer](const std::string& question, host::Mute&) {
@@ -89,13 +89,13 @@ class Keeping : public testing::Test {
 };
 
 TEST_F(Keeping, AGameLeftIsOfferedAndGoesOnWhereItWasToItsEnd) {
-    const Played left = play(near_the_hut);
+    const ProgramRun left = play(near_the_hut);
     EXPECT_EQ(left.status, host::PlainHost::status_input_ended);
     EXPECT_TRUE(left.asked.empty());
     EXPECT_EQ(mode_of(folder()), 0700u);
     EXPECT_EQ(mode_of(record()), 0600u);
 
-    const Played continued = play({"s", ""}, {}, true);
+    const ProgramRun continued = play({"s", ""}, {}, true);
     ASSERT_EQ(continued.asked.size(), 1u);
     EXPECT_NE(continued.asked[0].find(", in the desert. Continue? [Y/n] "), std::string::npos)
         << continued.asked[0];
@@ -118,7 +118,7 @@ TEST_F(Keeping, AGameLeftIsOfferedAndGoesOnWhereItWasToItsEnd) {
 TEST_F(Keeping, ANewGameKeepsTheOldRecordAsGameKeys1UntilTheNextNewGame) {
     play(near_the_hut);
     const std::string first = read_text(record());
-    const Played fresh = play(to_the_map, {}, false);
+    const ProgramRun fresh = play(to_the_map, {}, false);
     ASSERT_EQ(fresh.asked.size(), 1u);
     EXPECT_NE(fresh.out.find("Would You Like Color??"), std::string::npos);
     EXPECT_EQ(read_text(folder() / "game.keys.1"), first);
@@ -132,7 +132,7 @@ TEST_F(Keeping, ANewGameKeepsTheOldRecordAsGameKeys1UntilTheNextNewGame) {
 
     Options go_on;
     go_on.kept = KeptChoice::go_on;
-    const Played continued = play({"q"}, go_on);
+    const ProgramRun continued = play({"q"}, go_on);
     EXPECT_TRUE(continued.asked.empty());
     EXPECT_EQ(continued.out.find("Would You Like Color??"), std::string::npos);
     EXPECT_NE(continued.out.find("Are You Sure You Want To Quit."), std::string::npos);
@@ -143,7 +143,7 @@ TEST_F(Keeping, ARecordCutOffMidLineGoesOnFromItsLastWholeEvent) {
     // Killed while writing a step north: the cut line is no part of the record.
     const std::string whole = read_text(record());
     write_text(record(), whole + "key 0.4");
-    const Played continued = play({""}, {}, true);
+    const ProgramRun continued = play({""}, {}, true);
     ASSERT_EQ(continued.asked.size(), 1u);
     EXPECT_EQ(continued.out.find("you are at     10            9"),
               continued.out.find("you are at"))
@@ -163,7 +163,7 @@ TEST_F(Keeping, ARecordThatDoesNotFitIsSetAsideWithOneLineAndANewGameBegins) {
     for (const std::string& text : cases) {
         fs::create_directories(folder());
         write_text(record(), text);
-        const Played run = play(to_the_map);
+        const ProgramRun run = play(to_the_map);
         EXPECT_TRUE(run.asked.empty()) << text;
         EXPECT_EQ(read_text(folder() / "game.keys.bad"), text);
         EXPECT_NE(run.out.find("Would You Like Color??"), std::string::npos) << text;
@@ -184,7 +184,7 @@ TEST_F(Keeping, NothingIsOfferedForARecordOfTheTitleAloneOrOfAGameThatEnded) {
     };
     for (const std::string& text : cases) {
         write_text(record(), text);
-        const Played run = play(to_the_map);
+        const ProgramRun run = play(to_the_map);
         EXPECT_TRUE(run.asked.empty()) << text;
         EXPECT_FALSE(fs::exists(folder() / "game.keys.1")) << text;
         EXPECT_EQ(run.err, input_ended);
@@ -207,7 +207,7 @@ TEST_F(Keeping, AnotherProgramKeepingItsGameLeavesThisOneUnkeptAndSilent) {
     const std::string first = read_text(record());
     const auto other = KeptFolder::open();
     ASSERT_TRUE(other);
-    const Played second = play(to_the_map);
+    const ProgramRun second = play(to_the_map);
     EXPECT_TRUE(second.asked.empty());
     EXPECT_EQ(second.err, input_ended);
     EXPECT_EQ(read_text(record()), first);
@@ -216,7 +216,7 @@ TEST_F(Keeping, AnotherProgramKeepingItsGameLeavesThisOneUnkeptAndSilent) {
 
 TEST_F(Keeping, AStateFolderThatCannotBeHadLeavesTheGameUnkept) {
     write_text(home_ / "state", "a file where the folder would be");
-    const Played run = play(to_the_map);
+    const ProgramRun run = play(to_the_map);
     EXPECT_EQ(run.status, host::PlainHost::status_input_ended);
     EXPECT_EQ(run.err, input_ended);
     EXPECT_NE(run.out.find("(Q)uit."), std::string::npos);
@@ -234,7 +234,7 @@ TEST_F(Keeping, ARecordThatCannotBeWrittenOnIsGivenUpWithOneLineAndTheGameGoesOn
     limit.rlim_cur = 200;
     signal(SIGXFSZ, SIG_IGN);
     setrlimit(RLIMIT_FSIZE, &limit);
-    const Played run = play(lines);
+    const ProgramRun run = play(lines);
     setrlimit(RLIMIT_FSIZE, &before);
     signal(SIGXFSZ, SIG_DFL);
     EXPECT_EQ(run.status, host::PlainHost::status_input_ended);

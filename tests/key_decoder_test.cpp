@@ -148,12 +148,12 @@ TerminalAnswers with_cell(TerminalAnswers answers, PixelSize cell) {
     return answers;
 }
 
-const std::string vt340 = "\x1b[?63;1;2;4;6;9;15;16;22;28c";
+const std::string vt340_attributes = "\x1b[?63;1;2;4;6;9;15;16;22;28c";
 
 INSTANTIATE_TEST_SUITE_P(
     KeyDecoder, Answers,
     testing::Values(
-        AnswerCase{"vt340_offers_sixel", vt340, attributes(true), {}},
+        AnswerCase{"vt340_offers_sixel", vt340_attributes, attributes(true), {}},
         AnswerCase{"vt220_without_sixel", "\x1b[?62;1;6;9;15;22c", attributes(false), {}},
         AnswerCase{"linux_console", "\x1b[?6c", attributes(false), {}},
         AnswerCase{"sixel_only_as_class_is_not_sixel", "\x1b[?4c", attributes(false), {}},
@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{'q', 0}}},
         AnswerCase{"secondary_attributes_ignored", "\x1b[>19;379;0c", {}, {}},
         AnswerCase{"keys_around_answers",
-                   "a\x1b[6;16;8tb" + vt340 + "c",
+                   "a\x1b[6;16;8tb" + vt340_attributes + "c",
                    with_cell(attributes(true), {8, 16}),
                    {{'a', 0}, {'b', 0}, {'c', 0}}},
         AnswerCase{
@@ -283,7 +283,7 @@ TEST(KeyDecoder, ASlowAnswerIsStillAnAnswer) {
         decoder.feed(static_cast<std::uint8_t>(byte), out);
     decoder.timeout(out);
     EXPECT_EQ(decoder.answers().device_attributes, 0);
-    for (char byte : vt340 + "\r")
+    for (char byte : vt340_attributes + "\r")
         decoder.feed(static_cast<std::uint8_t>(byte), out);
     EXPECT_EQ(out, (Keys{{'n', 0}, {13, 28}}));
     EXPECT_TRUE(decoder.answers().sixel);

@@ -42,13 +42,6 @@ struct Typed {
     }
 };
 
-std::vector<Key> chars(std::string_view text) {
-    std::vector<Key> keys;
-    for (char c : text)
-        keys.push_back({static_cast<std::uint8_t>(c), 0});
-    return keys;
-}
-
 std::vector<Key> operator+(std::vector<Key> a, const std::vector<Key>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -57,7 +50,7 @@ std::vector<Key> operator+(std::vector<Key> a, const std::vector<Key>& b) {
 const std::vector<Key> enter = {{keys::enter, 28}};
 
 TEST(LineInput, PromptQuestionMarkAndEchoPlacement) {
-    Typed t(10, 25, "Would You Like Color?", chars("Yes"));
+    Typed t(10, 25, "Would You Like Color?", keys_of("Yes"));
     EXPECT_EQ(t.screen.row_text(10).substr(24, 26), "Would You Like Color?? Yes");
     EXPECT_EQ(t.screen.cell(10, 48).character, 'Y');
     EXPECT_TRUE(t.screen.cursor_shown());
@@ -65,7 +58,7 @@ TEST(LineInput, PromptQuestionMarkAndEchoPlacement) {
 }
 
 TEST(LineInput, EnterHidesCursorAndEndsTheLine) {
-    Typed t(10, 25, "Would You Like Color?", chars("Y") + enter);
+    Typed t(10, 25, "Would You Like Color?", keys_of("Y") + enter);
     EXPECT_TRUE(t.finished);
     EXPECT_FALSE(t.screen.cursor_shown());
     EXPECT_EQ(t.screen.cursor_row(), 11);
@@ -75,7 +68,7 @@ TEST(LineInput, EnterHidesCursorAndEndsTheLine) {
 
 TEST(LineInput, BackspaceAndLeftArrowRemoveOne) {
     for (Key rub : {Key{keys::backspace, 14}, Key{0, keys::scan_left}}) {
-        Typed t(5, 1, "", chars("Yx") + std::vector<Key>{rub});
+        Typed t(5, 1, "", keys_of("Yx") + std::vector<Key>{rub});
         EXPECT_EQ(t.input.line(), "Y");
         EXPECT_EQ(t.screen.row_text(5).substr(0, 4), "? Y ");
         EXPECT_EQ(t.screen.cursor_column(), 4);
@@ -89,23 +82,23 @@ TEST(LineInput, BackspaceOnEmptyLineDoesNothing) {
 }
 
 TEST(LineInput, EscapeClearsTheLine) {
-    Typed t(5, 1, "Go", chars("abc") + std::vector<Key>{{keys::escape, 1}});
+    Typed t(5, 1, "Go", keys_of("abc") + std::vector<Key>{{keys::escape, 1}});
     EXPECT_EQ(t.input.line(), "");
     EXPECT_EQ(t.screen.row_text(5).substr(0, 8), "Go?     ");
     EXPECT_EQ(t.screen.cursor_column(), 5);
 }
 
 TEST(LineInput, FullLineIgnoresFurtherCharacters) {
-    Typed t(
-        1, 1, "",
-        chars(std::string(255, 'a') + "b") + std::vector<Key>{{keys::backspace, 14}} + chars("c"));
+    Typed t(1, 1, "",
+            keys_of(std::string(255, 'a') + "b") + std::vector<Key>{{keys::backspace, 14}} +
+                keys_of("c"));
     EXPECT_EQ(t.input.line(), std::string(254, 'a') + "c");
-    Typed full(1, 1, "", chars(std::string(256, 'a')) + enter);
+    Typed full(1, 1, "", keys_of(std::string(256, 'a')) + enter);
     EXPECT_EQ(full.input.answer(), std::string(255, 'a'));
 }
 
 TEST(LineInput, KeysWithoutCharacterOtherThanLeftAreIgnored) {
-    Typed t(1, 1, "", chars("a") + std::vector<Key>{{0, 72}, {0, 59}});
+    Typed t(1, 1, "", keys_of("a") + std::vector<Key>{{0, 72}, {0, 59}});
     EXPECT_EQ(t.input.line(), "a");
 }
 

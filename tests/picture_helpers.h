@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <utility>
@@ -19,6 +20,16 @@ struct Graphics {
     GraphicsScreen screen{text};
     Graphics() { screen.set_screen_mode(1); }
 };
+
+// The colour shown for the strongest colour number among the 4 x 4 pixels from (x0, y0): what a
+// half of a cell shows of the picture at 80 x 25.
+inline int strongest_in_square(const Picture& picture, int x0, int y0) {
+    int strongest = 0;
+    for (int y = y0; y < y0 + 4; ++y)
+        for (int x = x0; x < x0 + 4; ++x)
+            strongest = std::max(strongest, picture.pixel(x, y));
+    return picture.shown_color(strongest);
+}
 
 // The pixels of `picture` that hold `color`, or any colour but 0 when `color` is 0.
 inline PixelSet lit(const Picture& picture, int color = 0) {

@@ -49,9 +49,7 @@ struct ViewFixture : ::testing::Test {
     }
     // Gives the keys of `line` and Enter at the question, as the game takes them.
     std::string answer(const std::string& line) {
-        std::vector<Key> keys;
-        for (char c : line)
-            keys.push_back({static_cast<std::uint8_t>(c), 0});
+        std::vector<Key> keys = console::keys_of(line);
         keys.push_back({console::keys::enter, 0});
         const std::string echo = view.given(display(), keys, false);
         for (Key key : keys)

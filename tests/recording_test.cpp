@@ -22,6 +22,7 @@ namespace vorn::host {
 namespace {
 
 using console::Key;
+using console::keys_of;
 using Kind = RecordedEvent::Kind;
 
 // A recording kept in memory; it fails, as a full disk does, once it holds `room` bytes.
@@ -34,13 +35,6 @@ struct MemoryOutput : RecordingOutput {
         return std::nullopt;
     }
 };
-
-std::vector<Key> keys_of(std::string_view text) {
-    std::vector<Key> keys;
-    for (char c : text)
-        keys.push_back({static_cast<std::uint8_t>(c), 0});
-    return keys;
-}
 
 TEST(RecordingFormat, ReadsEveryKindOfLine) {
     const Recording recording = parse_recording(

@@ -55,9 +55,7 @@ TEST(Soak, MillionHandOversKeepStackAndHeapFlat) {
         const auto lead = leads.find(current);
         const std::vector<std::string>& choices =
             lead != leads.end() && random() % 5 != 0 ? lead->second : anything;
-        std::vector<console::Key> keys;
-        for (char c : choices[random() % choices.size()])
-            keys.push_back({static_cast<std::uint8_t>(c), 0});
+        std::vector<console::Key> keys = console::keys_of(choices[random() % choices.size()]);
         if (keys.empty()) keys.push_back({'\r', 28});
         return keys;
     });

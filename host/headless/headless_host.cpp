@@ -2,23 +2,12 @@
 
 namespace vorn::host {
 
-namespace {
-
-std::vector<console::Key> keys_of(std::string_view text) {
-    std::vector<console::Key> keys;
-    for (char c : text)
-        keys.push_back({static_cast<std::uint8_t>(c), 0});
-    return keys;
-}
-
-}  // namespace
-
 void HeadlessHost::type(std::string_view text) {
-    script_.push_back(keys_of(text));
+    script_.push_back(console::keys_of(text));
 }
 
 void HeadlessHost::type_ahead(std::string_view text) {
-    for (console::Key key : keys_of(text))
+    for (console::Key key : console::keys_of(text))
         ahead_.push_back(key);
 }
 

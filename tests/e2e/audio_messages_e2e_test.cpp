@@ -30,19 +30,19 @@ std::string errors_of_a_run(const fs::path& dir, const std::string& environment)
     return read_text(errors);
 }
 
-std::size_t lines_of(const std::string& text) {
+std::size_t line_count(const std::string& text) {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
 TEST_F(TerminalGame, AudioLibraryMessagesStayOutOfSight) {
     const std::string plain = errors_of_a_run(dir_.path(), "");
     // Where this machine has a sound device, nothing is said at all.
-    ASSERT_LE(lines_of(plain), 1u) << plain;
-    if (lines_of(plain) == 1) {
+    ASSERT_LE(line_count(plain), 1u) << plain;
+    if (line_count(plain) == 1) {
         EXPECT_EQ(plain.rfind("vorn: playing without sound: ", 0), 0u) << plain;
         // The same run asking for the library's messages shows them before that line.
         const std::string shown = errors_of_a_run(dir_.path(), "VORN_AUDIO_MESSAGES=1");
-        EXPECT_GT(lines_of(shown), 1u) << shown;
+        EXPECT_GT(line_count(shown), 1u) << shown;
     }
     EXPECT_EQ(errors_of_a_run(dir_.path(), "SDL_AUDIODRIVER=dummy"), "");
 }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -15,16 +14,14 @@
 #include "tests/sample_analysis.h"
 #include "tests/temp_dir.h"
 #include "tests/text_file.h"
+#include "tests/warble_pitches.h"
 
 namespace vorn {
 namespace {
 
 using namespace std::chrono_literals;
+using testing_support::warble_pitches;
 
-constexpr std::array<int, 46> warble_pitches = {
-    908, 909, 910, 910, 910, 909, 908, 907, 905, 903, 901, 899, 897, 896, 894, 892,
-    891, 890, 890, 890, 890, 891, 892, 894, 895, 897, 899, 901, 903, 905, 907, 908,
-    909, 910, 910, 910, 909, 909, 907, 906, 904, 902, 900, 898, 896, 895};
 constexpr double rate = 48000.0;
 constexpr double samples_per_tick = 2048.0 * rate / 1193182.0;
 // The warble's 46 tones of 29 ticks each.

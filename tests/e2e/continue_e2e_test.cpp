@@ -23,7 +23,7 @@ struct Step {
     std::string keys;
 };
 
-struct Case {
+struct HangupCase {
     const char* name;
     std::vector<Step> steps;
     std::size_t kill_after;  // steps played before the hangup
@@ -45,7 +45,7 @@ const Step gate{"This may be a good", "\r"};
 const Step go_back{"(S)tay or (G)o back.?", "G\r"};
 const Step quit_at_start{"you are at     3             3", "q"};
 
-const Case cases[] = {
+const HangupCase hangups[] = {
     {"question", {color, credits, start, east, quit, sure}, 2, 0ms, true, "at the start"},
     {"map", {color, credits, start, east, quit, sure}, 4, 0ms, true, "in the desert"},
     {"tune",
@@ -63,11 +63,11 @@ const Case cases[] = {
      "at the start"},
 };
 
-void PrintTo(const Case& c, std::ostream* out) {
+void PrintTo(const HangupCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class Continuing : public TerminalGame, public testing::WithParamInterface<Case> {
+class Continuing : public TerminalGame, public testing::WithParamInterface<HangupCase> {
   protected:
     void SetUp() override {
         TerminalGame::SetUp();
@@ -111,7 +111,7 @@ class Continuing : public TerminalGame, public testing::WithParamInterface<Case>
 };
 
 TEST_P(Continuing, AfterAHangupTheNextStartGoesOnAsTheGameInOneGo) {
-    const Case& c = GetParam();
+    const HangupCase& c = GetParam();
     const std::size_t count = c.steps.size();
 
     start();
@@ -148,7 +148,7 @@ TEST_P(Continuing, AfterAHangupTheNextStartGoesOnAsTheGameInOneGo) {
     EXPECT_FALSE(fs::exists(home() / "state/vorn/game.keys"));
 }
 
-INSTANTIATE_TEST_SUITE_P(AtEveryKindOfWait, Continuing, testing::ValuesIn(cases),
+INSTANTIATE_TEST_SUITE_P(AtEveryKindOfWait, Continuing, testing::ValuesIn(hangups),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TerminalGame, NThenStartsANewGameAndContinueAndNewNeedNoQuestion) {

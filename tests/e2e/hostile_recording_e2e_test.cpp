@@ -17,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string vorn = VORN_BINARY;
+const std::string vorn_program = VORN_BINARY;
 
 struct HostileCase {
     const char* name;
@@ -66,7 +66,7 @@ constexpr std::size_t largest_events = ((std::size_t{4} << 20) - 16) / 8;
 const std::string answers = "clock 1\nkey 0 N\\r\nkey 0 N\\r\nkey 0 n\\r\n";
 const std::string not_ascii = "a byte that is not printable ASCII; write it as \\xNN";
 
-const HostileCase cases[] = {
+const HostileCase hostile_cases[] = {
     {"escapes_in_the_word", holding("\x1b]2;PWNED\x07\x1b[2J\x1b[41m 1 N\n"), 4,
      "@:1: '\\x1B]2;PWNED\\x07\\x1B[2J\\x1B[41m' is not clock, key or ahead", 16},
     {"nul_in_the_word", holding(std::string("k\0ey 0 N\n", 9)), 4,
@@ -139,7 +139,7 @@ TEST_P(HostileRecording, IsOneLineAStatusAndBoundedMemory) {
     const testing_support::TempDir dir("vorn-hostile");
     const HostileCase& c = GetParam();
     const std::string path = c.make(dir.path());
-    const Finished run = run_with_pipes({vorn, "--plain", "--fast", "--replay", path}, "");
+    const Finished run = run_with_pipes({vorn_program, "--plain", "--fast", "--replay", path}, "");
     EXPECT_EQ(run.status, c.status);
     std::string line = c.line;
     if (const std::size_t file = line.find('@'); file != std::string::npos)
@@ -153,7 +153,7 @@ TEST_P(HostileRecording, IsOneLineAStatusAndBoundedMemory) {
 #endif
 }
 
-INSTANTIATE_TEST_SUITE_P(Recordings, HostileRecording, testing::ValuesIn(cases),
+INSTANTIATE_TEST_SUITE_P(Recordings, HostileRecording, testing::ValuesIn(hostile_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

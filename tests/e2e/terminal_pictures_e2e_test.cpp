@@ -21,6 +21,7 @@
 #include "host/terminal_pixels/pixel_image.h"
 #include "pictures/picture.h"
 #include "tests/headless_game.h"
+#include "tests/picture_helpers.h"
 #include "tests/terminal_images.h"
 #include "tests/title_pictures.h"
 #include "tmux_session.h"
@@ -31,6 +32,7 @@ namespace {
 using namespace std::chrono_literals;
 using host::pc_palette;
 using pictures::Picture;
+using pictures::testing::strongest_in_square;
 using pictures::testing::title_pictures;
 
 // The kitty graphics commands in the game's output, chunks joined, in order, each with the
@@ -412,13 +414,6 @@ std::vector<std::string> differences(const std::vector<std::vector<PaneCell>>& r
     };
     const Picture& picture = title_pictures().front();
     const int paper = picture.shown_color(0);
-    const auto square = [&](int x0, int y0) {
-        int strongest = 0;
-        for (int y = y0; y < y0 + 4; ++y)
-            for (int x = x0; x < x0 + 4; ++x)
-                strongest = std::max(strongest, picture.pixel(x, y));
-        return picture.shown_color(strongest);
-    };
     std::vector<std::string> wrong;
     if (rows.size() < 25) return {"only " + std::to_string(rows.size()) + " rows"};
     for (int row = 0; row < 25; ++row) {
@@ -428,8 +423,8 @@ std::vector<std::string> differences(const std::vector<std::vector<PaneCell>>& r
         for (int column = 0; column < 80; ++column) {
             const PaneCell& cell =
                 rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
-            const int top = square(column * 4, row * 8);
-            const int bottom = square(column * 4, row * 8 + 4);
+            const int top = strongest_in_square(picture, column * 4, row * 8);
+            const int bottom = strongest_in_square(picture, column * 4, row * 8 + 4);
             bool right = true;
             if (const auto printed = picture.printed(row + 1, column / 2 + 1)) {
                 right = cell.glyph == (column % 2 == 0 ? char32_t{printed->character} : U' ');

@@ -5,24 +5,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/transcript/transcript.h"
 #include "host/recording/recording.h"
+#include "tests/text_file.h"
 
-namespace {
-
-std::string read_text(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-}  // namespace
+using vorn::testing_support::read_text;
 
 int main(int argc, char** argv) {
     if (argc != 2) {
