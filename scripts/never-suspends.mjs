@@ -47,6 +47,7 @@ export function analyse(wat, importNames) {
   const functions = new Map();
   const table = [];
   let tableBase = 0;
+  let tables = 0;
   let current = null;
   // An `invoke_*` call waiting for its first operand, the function it calls.
   let invoke = null;
@@ -65,14 +66,19 @@ export function analyse(wat, importNames) {
     } else if ((match = /^ \(func (\$[^\s()]+)(.*)$/.exec(line))) {
       current = { signature: signature(match[2]), calls: new Set(), indirect: new Set(), invokes: new Set() };
       functions.set(match[1], current);
-    } else if ((match = /^ \(elem \(i32\.const (\d+)\)((?: \$[^\s()]+)*)\)$/.exec(line))) {
+    } else if (line.startsWith(' (elem')) {
+      match = /^ \(elem \(i32\.const (\d+)\)((?: \$[^\s()]+)*)\)$/.exec(line);
+      if (!match) throw new Error(`an element segment not as expected: ${line.slice(0, 80)}`);
       if (table.length > 0) throw new Error('more than one element segment');
       tableBase = Number(match[1]);
       table.push(...match[2].trim().split(' '));
       current = null;
+    } else if (line.startsWith(' (table') && ++tables > 1) {
+      throw new Error('more than one table');
     } else if (/^ \(/.test(line)) {
       current = null;
     } else if (current) {
+      if (line.includes('(ref.func ')) throw new Error('a function taken as a reference, which calls through it could reach');
       for (const [, callee] of line.matchAll(/\(call (\$[^\s()]+)/g)) {
         // An invoke of a function known where it is called calls that function only.
         if (imports.get(callee)?.name.startsWith('invoke_') && line.trimEnd().endsWith(callee)) invoke = { func: current, callee };
@@ -135,13 +141,27 @@ export function analyse(wat, importNames) {
 }
 
 // Whether `name` can go on the list as it is. emcc reads '.', '#' and '?' in a listed name as
-// other characters, and the instrumentation reads '*' as any text: such a name would stand for
-// others, so it is left off where it could stand for a function that suspends.
+// other characters; the instrumentation splits the list at commas outside brackets, and reads
+// '*' as any text: such a name would stand for others, so it is left off where it could stand for
+// a function that suspends.
 function listable(name, canSuspend) {
   if (/[.#?]/.test(name)) return false;
+  if (name.includes(',') && !commasInBrackets(name)) return false;
   if (!name.includes('*')) return true;
   const pattern = new RegExp(`^${name.split('*').map((part) => part.replace(/[\\^$.|?+()[\]{}]/g, '\\$&')).join('.*')}$`);
   return !canSuspend.some((other) => pattern.test(other));
+}
+
+// True when every bracket of `name` closes in order and each comma is inside some bracket.
+function commasInBrackets(name) {
+  const closing = { '(': ')', '<': '>', '[': ']', '{': '}' };
+  const open = [];
+  for (const character of name) {
+    if (closing[character]) open.push(closing[character]);
+    else if (')>]}'.includes(character) && open.pop() !== character) return false;
+    else if (character === ',' && open.length === 0) return false;
+  }
+  return open.length === 0;
 }
 
 if (import.meta.url === pathToFileURL(process.argv[1]).href) {

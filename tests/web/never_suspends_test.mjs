@@ -115,6 +115,16 @@ const module = `(module
    (local.get $0)
   )
  )
+ (func $operator<\\28int\\2c\\20int\\29 (param $0 i32)
+  (call $pure
+   (local.get $0)
+  )
+ )
+ (func $pair<int\\2c\\20int>::swap\\28\\29 (param $0 i32)
+  (call $pure
+   (local.get $0)
+  )
+ )
 )
 `;
 
@@ -153,6 +163,9 @@ test('a name the instrumentation would read as standing for others is left off t
   assert.ok(never.includes('g(char const*)'));
   // emcc reads '.' in a listed name as a blank.
   assert.ok(!never.includes('h().1'));
+  // The list is split at commas outside brackets: an operator's bracket would throw that off.
+  assert.ok(!never.includes('operator<(int, int)'));
+  assert.ok(never.includes('pair<int, int>::swap()'));
 });
 
 test('a module that is not as printed is refused rather than read as having no waits', () => {
@@ -161,4 +174,9 @@ test('a module that is not as printed is refused rather than read as having no w
     '(elem (i32.const 1) $waits)\n (elem (i32.const 2) $pure $adds $vorn_page_ask)'), importNames), /more than one element segment/);
   assert.throws(() => analyse(module.replace('(i32.const 2)\n   (local.get $0)', '(i32.const 9)\n   (local.get $0)'),
     importNames), /past the table/);
+  assert.throws(() => analyse(module.replace(' (table $0 5 5 funcref)', ' (table $0 5 5 funcref)\n (table $1 1 1 funcref)'),
+    importNames), /more than one table/);
+  assert.throws(() => analyse(module.replace('(elem (i32.const 1)', '(elem $0 (i32.const 1)'), importNames),
+    /element segment not as expected/);
+  assert.throws(() => analyse(module.replace('(f64.const 10)', '(ref.func $pure)'), importNames), /reference/);
 });
