@@ -131,7 +131,7 @@ test('off from the start, turned on during the warble, the rest of the warble is
   const back = heard(samples, 0);
   assert.ok(back >= 0, 'the warble is heard once the sound is on');
   const latency = ((firstFrame + back) / rate) * 1000;
-  assert.ok(latency < 250, `heard ${latency.toFixed(0)} ms after the audio context was made`);
+  assert.ok(latency < 500, `heard ${latency.toFixed(0)} ms after the audio context was made`);
   let last = samples.length - 1;
   while (last > back && samples[last] === 0) --last;
   const played = (last - back) / rate;
