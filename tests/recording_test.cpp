@@ -313,9 +313,11 @@ TEST(RecordingHost, AFailedWriteEndsTheRunAndAFullRecordingStopsWholeOnce) {
                 auto made = std::make_unique<MemoryOutput>();
                 made->room = room;
                 out = made.get();
+                // Every key at the start of its wait, so that each line has a known length.
                 return std::make_unique<RecordingHost>(
                     std::move(inner), std::move(made), "game.keys",
-                    [&](const std::string& line) { warnings.push_back(line); }, written);
+                    [&](const std::string& line) { warnings.push_back(line); }, written,
+                    [] { return RecordingHost::Clock::time_point{}; });
             },
             script);
     };

@@ -5,12 +5,13 @@
 namespace vorn::host {
 
 RecordingHost::RecordingHost(std::unique_ptr<Host> inner, std::unique_ptr<RecordingOutput> out,
-                             std::string name, Warn warn, std::size_t written)
+                             std::string name, Warn warn, std::size_t written, Now now)
     : inner_(std::move(inner)),
       out_(std::move(out)),
       name_(std::move(name)),
       warn_(std::move(warn)),
-      written_(written) {}
+      written_(written),
+      now_(std::move(now)) {}
 
 void RecordingHost::present(const Display& display) {
     inner_->present(display);
@@ -18,7 +19,7 @@ void RecordingHost::present(const Display& display) {
 
 void RecordingHost::wait_for_key(const Display& display, console::KeyQueue& keys) {
     if (!keys.empty()) return;
-    const Clock::time_point start = Clock::now();
+    const Clock::time_point start = now_();
     console::KeyQueue came;
     inner_->wait_for_key(display, came);
     pass_on(RecordedEvent::Kind::key, start, came, keys);
@@ -26,7 +27,7 @@ void RecordingHost::wait_for_key(const Display& display, console::KeyQueue& keys
 
 void RecordingHost::sleep(const Display& display, std::chrono::microseconds duration,
                           console::KeyQueue& keys) {
-    const Clock::time_point start = Clock::now();
+    const Clock::time_point start = now_();
     console::KeyQueue came;
     inner_->sleep(display, duration, came);
     pass_on(RecordedEvent::Kind::ahead, start, came, keys);
@@ -34,7 +35,7 @@ void RecordingHost::sleep(const Display& display, std::chrono::microseconds dura
 
 void RecordingHost::wait_for_sound(const Display& display, console::KeyQueue& keys,
                                    const std::function<bool()>& ready) {
-    const Clock::time_point start = Clock::now();
+    const Clock::time_point start = now_();
     console::KeyQueue came;
     inner_->wait_for_sound(display, came, ready);
     pass_on(RecordedEvent::Kind::ahead, start, came, keys);
@@ -57,7 +58,7 @@ void RecordingHost::leave_final_screen(const Display& display) {
 void RecordingHost::pass_on(RecordedEvent::Kind kind, Clock::time_point start,
                             console::KeyQueue& came, console::KeyQueue& keys) {
     if (came.empty()) return;
-    RecordedEvent event{kind, std::chrono::duration<double>(Clock::now() - start).count(), {}, 0};
+    RecordedEvent event{kind, std::chrono::duration<double>(now_() - start).count(), {}, 0};
     while (const auto key = came.pop()) {
         event.keys.push_back(*key);
         keys.push(*key);

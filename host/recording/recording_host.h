@@ -22,10 +22,13 @@ class RecordingHost : public Host {
     static constexpr int status_cannot_write = 1;
 
     using Warn = std::function<void(const std::string& line)>;
+    using Clock = std::chrono::steady_clock;
+    using Now = std::function<Clock::time_point()>;
 
-    // `name` names `out` in reports; `written` is what `out` already holds, in bytes.
+    // `name` names `out` in reports; `written` is what `out` already holds, in bytes. `now` times
+    // the keys, so that a test can give them times that do not depend on the machine's load.
     RecordingHost(std::unique_ptr<Host> inner, std::unique_ptr<RecordingOutput> out,
-                  std::string name, Warn warn = {}, std::size_t written = 0);
+                  std::string name, Warn warn = {}, std::size_t written = 0, Now now = &Clock::now);
 
     void present(const Display& display) override;
     void wait_for_key(const Display& display, console::KeyQueue& keys) override;
@@ -39,8 +42,6 @@ class RecordingHost : public Host {
     void leave_final_screen(const Display& display) override;
 
   private:
-    using Clock = std::chrono::steady_clock;
-
     // Moves the keys that came during a wait begun at `start` into `keys`, and writes them.
     void pass_on(RecordedEvent::Kind kind, Clock::time_point start, console::KeyQueue& came,
                  console::KeyQueue& keys);
@@ -51,6 +52,7 @@ class RecordingHost : public Host {
     std::string name_;
     Warn warn_;
     std::size_t written_;
+    Now now_;
     bool full_ = false;
 };
 
