@@ -39,6 +39,7 @@ void WebSound::start(Clock::time_point now) {
 
 void WebSound::hand_to_worklet(Clock::time_point now) {
     start(now);
+    page::audio_active(true);
     // The worklet takes the sound over from the next tick, with the pitch that sounds there.
     changes_.push_back(static_cast<double>(done_));
     changes_.push_back(generator_.divisor());
