@@ -15,8 +15,10 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import { pathToFileURL } from 'node:url';
 
 // The imports that suspend: the page's waits (EM_ASYNC_JS) and the runtime's own.
-const suspendingImport =
-  /^(__asyncjs__.*|emscripten_sleep|emscripten_wget.*|emscripten_idb_.*|SDL_Delay|emscripten_scan_registers|emscripten_lazy_load_code|emscripten_fiber_swap|__wasi_fd_sync|_emval_await|_dlopen_js)$/;
+const suspendingImport = new RegExp(
+  '^(__asyncjs__.*|emscripten_sleep|emscripten_wget.*|emscripten_idb_.*|SDL_Delay|' +
+    'emscripten_scan_registers|emscripten_lazy_load_code|emscripten_fiber_swap|__wasi_fd_sync|' +
+    '_emval_await|_dlopen_js)$');
 
 const letterTypes = { i: 'i32', j: 'i64', f: 'f32', d: 'f64' };
 
@@ -37,7 +39,8 @@ function invokeTarget(name) {
   return `${[...letters.slice(1)].map((letter) => letterTypes[letter]).join(' ')}=>${result}`;
 }
 
-const unescape = (name) => name.replace(/\\([0-9a-f]{2})/g, (_, hex) => String.fromCharCode(parseInt(hex, 16)));
+const unescape = (name) =>
+  name.replace(/\\([0-9a-f]{2})/g, (_, hex) => String.fromCharCode(parseInt(hex, 16)));
 
 // From the module's text: each function's calls, the table, and which functions can suspend.
 // `importNames` maps each import's name in the module to the name of what the script passes.
@@ -62,9 +65,11 @@ export function analyse(wat, importNames) {
     if ((match = /^ \(type (\$[^\s()]+) \(func(.*)\)\)$/.exec(line))) {
       types.set(match[1], signature(match[2]));
     } else if ((match = /^ \(import "[^"]*" "([^"]*)" \(func (\$[^\s()]+)(.*)\)\)$/.exec(line))) {
-      imports.set(match[2], { name: importNames.get(match[1]) ?? match[1], signature: signature(match[3]) });
+      const name = importNames.get(match[1]) ?? match[1];
+      imports.set(match[2], { name, signature: signature(match[3]) });
     } else if ((match = /^ \(func (\$[^\s()]+)(.*)$/.exec(line))) {
-      current = { signature: signature(match[2]), calls: new Set(), indirect: new Set(), invokes: new Set() };
+      const sets = { calls: new Set(), indirect: new Set(), invokes: new Set() };
+      current = { signature: signature(match[2]), ...sets };
       functions.set(match[1], current);
     } else if (line.startsWith(' (elem')) {
       match = /^ \(elem \(i32\.const (\d+)\)((?: \$[^\s()]+)*)\)$/.exec(line);
@@ -78,10 +83,11 @@ export function analyse(wat, importNames) {
     } else if (/^ \(/.test(line)) {
       current = null;
     } else if (current) {
-      if (line.includes('(ref.func ')) throw new Error('a function taken as a reference, which calls through it could reach');
+      if (line.includes('(ref.func ')) throw new Error('a function taken as a reference, which is not followed');
       for (const [, callee] of line.matchAll(/\(call (\$[^\s()]+)/g)) {
         // An invoke of a function known where it is called calls that function only.
-        if (imports.get(callee)?.name.startsWith('invoke_') && line.trimEnd().endsWith(callee)) invoke = { func: current, callee };
+        const invokes = imports.get(callee)?.name.startsWith('invoke_');
+        if (invokes && line.trimEnd().endsWith(callee)) invoke = { func: current, callee };
         else current.calls.add(callee);
       }
       for (const [, type] of line.matchAll(/\(call_indirect (?:\$[^\s()]+ )?\(type (\$[^\s()]+)\)/g)) {
@@ -124,9 +130,13 @@ export function analyse(wat, importNames) {
       if (target === null) suspend(name);
       else func.indirect.add(target);
     }
-    for (const target of func.indirect) for (const callee of targets.get(target) ?? []) edge(name, callee);
+    for (const target of func.indirect) {
+      for (const callee of targets.get(target) ?? []) edge(name, callee);
+    }
     for (const slot of func.invokes) {
-      if (table[slot - tableBase] === undefined) throw new Error(`${name} invokes table slot ${slot}, past the table`);
+      if (table[slot - tableBase] === undefined) {
+        throw new Error(`${name} invokes table slot ${slot}, past the table`);
+      }
       edge(name, table[slot - tableBase]);
     }
   }
@@ -136,7 +146,8 @@ export function analyse(wat, importNames) {
   const canSuspend = names([...suspending].filter((name) => functions.has(name)));
   return {
     suspending: canSuspend,
-    never: names([...functions.keys()].filter((name) => !suspending.has(name))).filter((name) => listable(name, canSuspend)),
+    never: names([...functions.keys()].filter((name) => !suspending.has(name)))
+      .filter((name) => listable(name, canSuspend)),
   };
 }
 
@@ -148,7 +159,8 @@ function listable(name, canSuspend) {
   if (/[.#?]/.test(name)) return false;
   if (name.includes(',') && !commasInBrackets(name)) return false;
   if (!name.includes('*')) return true;
-  const pattern = new RegExp(`^${name.split('*').map((part) => part.replace(/[\\^$.|?+()[\]{}]/g, '\\$&')).join('.*')}$`);
+  const literal = (part) => part.replace(/[\\^$.|?+()[\]{}]/g, '\\$&');
+  const pattern = new RegExp(`^${name.split('*').map(literal).join('.*')}$`);
   return !canSuspend.some((other) => pattern.test(other));
 }
 
@@ -176,7 +188,8 @@ if (import.meta.url === pathToFileURL(process.argv[1]).href) {
     console.error(`${js}: no table of the module's imports`);
     process.exit(1);
   }
-  const importNames = new Map([...table[1].matchAll(/"([^"]+)"\s*:\s*([\w$]+)/g)].map((match) => [match[1], match[2]]));
+  const pairs = [...table[1].matchAll(/"([^"]+)"\s*:\s*([\w$]+)/g)];
+  const importNames = new Map(pairs.map((match) => [match[1], match[2]]));
   const wat = execFileSync(disassembler, [wasm], { maxBuffer: 1 << 30, encoding: 'utf8' });
   const { suspending, never } = analyse(wat, importNames);
   // A module whose entry cannot reach a wait was not read right, or is not the game.
