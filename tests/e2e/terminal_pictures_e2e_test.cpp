@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "child_process.h"
@@ -559,23 +560,42 @@ TEST_F(TwentyFourRows, TheTitleIsScaledIntoTheRowsThereAre) {
     tmux().send("C-c");
 }
 
+// The rows a capture shows that hold anything, by terminal row from 1.
+std::vector<std::pair<int, std::string>> rows_with_text(const std::string& screen) {
+    std::vector<std::pair<int, std::string>> rows;
+    std::istringstream in(screen);
+    std::string line;
+    for (int row = 1; std::getline(in, line); ++row) {
+        if (line.find_first_not_of(' ') != std::string::npos) rows.emplace_back(row, line);
+    }
+    return rows;
+}
+
 TEST_F(TwentyFourRows, RisingLinesQuestionsAndTheMapShowTheRowsThatHoldThem) {
-    // A line rising from row 25 shows there first, on the terminal's last row.
+    // A question on row 25 shows rows 2-25.
     ASSERT_TRUE(tmux().wait_for_text("Would You Like Color??")) << tmux().screen();
     EXPECT_TRUE(shows_rows_from(tmux(), testing_support::screen_after({}), 1));
     tmux().type_line("N");
     ASSERT_TRUE(tmux().wait_for_text("Would You Like To See The Credits??")) << tmux().screen();
     tmux().type_line("Y");
-    ASSERT_TRUE(tmux().wait_for(
-        [](const std::string& s) {
-            std::istringstream in(s);
-            std::string line;
-            for (int row = 1; row <= 24; ++row)
-                std::getline(in, line);
-            return line == std::string(19, ' ') + "This Game Was Written By Rendelmar.";
-        },
-        5000ms))
-        << tmux().screen();
+    // The first line rises from row 25 to row 1 in under two seconds, the rows shown changing
+    // twice on the way. Whatever moments the captures catch, each shows the line alone and whole
+    // on one row: nothing is left behind where the rows shown changed.
+    const std::string first_line = std::string(19, ' ') + "This Game Was Written By Rendelmar.";
+    std::vector<int> rows_seen;
+    const auto until = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < until) {
+        const std::string screen = tmux().screen();
+        if (screen.find("Credits??") != std::string::npos) continue;
+        const auto rows = rows_with_text(screen);
+        if (rows.empty()) continue;
+        if (rows.front().second != first_line) break;
+        ASSERT_EQ(rows.size(), 1U) << screen;
+        if (rows_seen.empty() || rows_seen.back() != rows.front().first)
+            rows_seen.push_back(rows.front().first);
+    }
+    ASSERT_FALSE(rows_seen.empty()) << "the first line was never seen\n" << tmux().screen();
+    EXPECT_TRUE(std::is_sorted(rows_seen.rbegin(), rows_seen.rend())) << "the line went down";
     ASSERT_TRUE(tmux().wait_for_text("Then On With The Game We Go.?")) << tmux().screen();
     tmux().type_line("n");
     ASSERT_TRUE(tmux().wait_for_text("(Q)uit.")) << tmux().screen();
