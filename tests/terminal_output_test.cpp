@@ -4,14 +4,18 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "host/terminal/held_stderr.h"
+#include "host/terminal/signals.h"
 #include "host/terminal/terminal_output.h"
 
 namespace vorn::host {
@@ -125,6 +129,43 @@ TEST(TerminalOutput, DroppedBytesNeverLeave) {
     output.drop();
     EXPECT_TRUE(output.send(-1));
     EXPECT_EQ(pty.received(), "");
+}
+
+// A crash while the terminal takes nothing, as when it is still busy with a large frame, leaves
+// the full screen once the terminal takes bytes again within a moment, and waits no longer than
+// that for one that never does. The leave starts by ending any string the crash cut short.
+TEST(CrashRestore, TheLeaveWaitsAMomentForRoom) {
+    for (const bool resumes : {true, false}) {
+        SCOPED_TRACE(resumes ? "the terminal takes bytes again" : "the terminal stays stopped");
+        Pty pty;
+        ASSERT_EQ(tcflow(pty.slave(), TCOOFF), 0);
+        const auto before = std::chrono::steady_clock::now();
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // The handler puts back the modes of standard input: the pseudo-terminal's own here.
+            dup2(pty.slave(), STDIN_FILENO);
+            termios modes{};
+            tcgetattr(STDIN_FILENO, &modes);
+            const TerminalOutput output(pty.slave());
+            const CrashRestore restore(modes, "leave", output.terminal_fd(), -1);
+            raise(SIGSEGV);
+            _exit(0);
+        }
+        std::this_thread::sleep_for(100ms);
+        if (resumes) {
+            ASSERT_EQ(tcflow(pty.slave(), TCOON), 0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        const auto took = std::chrono::steady_clock::now() - before;
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << status;
+        if (!resumes) {
+            EXPECT_LT(took, 5s);
+            ASSERT_EQ(tcflow(pty.slave(), TCOON), 0);
+        }
+        EXPECT_EQ(pty.received(), resumes ? "\x1b\\leave" : "");
+    }
 }
 
 // What libraries write to stderr while the game runs comes out when stderr is given back;
