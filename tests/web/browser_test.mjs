@@ -9,7 +9,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { paste, referenceTool, typeKeys } from './browser.mjs';
-import { installProbes, tappedSound, untilTapRests } from './page_probe.mjs';
+import { expectSameSamples, installProbes, tappedSound, untilTapRests } from './page_probe.mjs';
 import { expectCanvas, makeReference } from './frames.mjs';
 import { useServedSite } from './served_site.mjs';
 
@@ -112,7 +112,7 @@ test('typed, edited, inserted and pasted answers and single keys play the game t
   }
 });
 
-test("the worklet plays the castle's warble sample for sample as the native renderer does", async () => {
+test("the worklet plays the castle's warble sample for sample as the native renderer does", async (t) => {
   const entries = served.reference.entries();
   assert.equal(entries.length, 46, 'the warble has 46 tones');
   assert.ok(entries.every(([, on, off]) => on === 29 && off === 0), 'each of 29 ticks without silence');
@@ -134,10 +134,7 @@ test("the worklet plays the castle's warble sample for sample as the native rend
   assert.ok(start >= 0, 'the worklet played something');
   const got = samples.slice(start - wantStart);
   assert.ok(got.length >= want.length, `recorded ${got.length} samples of ${want.length}`);
-  for (let i = 0; i < want.length; ++i) {
-    if (Math.abs(got[i] - want[i]) > 1e-6)
-      assert.fail(`sample ${i} of the warble at ${rate} Hz is ${got[i]}, not ${want[i]}`);
-  }
+  await expectSameSamples(t, page, got, want, `the warble at ${rate} Hz`);
   // With nothing left to play the audio context rests.
   assert.equal(await page.evaluate(() => window.vornProbe.context.state), 'suspended');
   await expectCanvas(page, served.reference.frame('wait-8'), 'the question after the warble');

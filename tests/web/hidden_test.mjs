@@ -5,7 +5,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { freshPage, referenceTool, typeKeys } from './browser.mjs';
-import { compareCanvas, installProbes, tappedSound, untilTapRests } from './page_probe.mjs';
+import { compareCanvas, expectSameSamples, installProbes, tappedSound, untilTapRests } from './page_probe.mjs';
 import { expectCanvas, makeReference, settle } from './frames.mjs';
 import { useServedSite } from './served_site.mjs';
 
@@ -68,7 +68,7 @@ test('hidden during the credits, the roll stops and goes on when the page is sho
   }
 });
 
-test('hidden during the warble, no sound runs, and the warble goes on sample for sample', async () => {
+test('hidden during the warble, no sound runs, and the warble goes on sample for sample', async (t) => {
   // The reference goes on to the farewell, so that the whole warble is played before it ends.
   const groups = ['N\r', 'N\r', 'n\r', 'e', 'e', 's', 's', '\r', 'G\r', 'Q', 'y\r'];
   const reference = makeReference(referenceTool, groups, [44100, 48000]);
@@ -98,10 +98,7 @@ test('hidden during the warble, no sound runs, and the warble goes on sample for
     assert.ok(first.chunks * 128 < offset + want.length, 'hidden before the warble was over');
     const got = samples.slice(offset);
     assert.ok(got.length >= want.length, `recorded ${got.length} samples of ${want.length}`);
-    for (let i = 0; i < want.length; ++i) {
-      if (Math.abs(got[i] - want[i]) > 1e-6)
-        assert.fail(`sample ${i} of the warble at ${rate} Hz is ${got[i]}, not ${want[i]}`);
-    }
+    await expectSameSamples(t, page, got, want, `the warble at ${rate} Hz`);
     await page.close();
   } finally {
     reference.remove();

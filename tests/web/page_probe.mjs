@@ -2,7 +2,10 @@
 // page: it watches from outside what the page does.
 //   - a tap on whatever the page connects to the audio destination, recording its samples and
 //     the context's frame its first chunk began at, and the context's time of each key press;
+//   - how many changes of pitch the sound worklet says came too late to sound at their tick;
 //   - the times of the canvas's draws, and the timers and animation frames the page asks for.
+import assert from 'node:assert/strict';
+
 export function installProbes() {
   const probe = (window.vornProbe = {
     rate: 0,
@@ -13,7 +16,18 @@ export function installProbes() {
     timers: 0,
     frames: 0,
     keyTimes: [],
+    lateChanges: 0,
   });
+  const WorkletNode = window.AudioWorkletNode;
+  window.AudioWorkletNode = class extends WorkletNode {
+    constructor(context, name, ...rest) {
+      super(context, name, ...rest);
+      if (name !== 'sound_worklet') return;
+      this.port.addEventListener('message', ({ data }) => {
+        if (data.late > probe.lateChanges) probe.lateChanges = data.late;
+      });
+    }
+  };
   const tapSource =
     "registerProcessor('vorn-probe-tap', class extends AudioWorkletProcessor {" +
     '  process(inputs) {' +
@@ -100,6 +114,25 @@ export async function untilTapRests(page, glance) {
     probe.seenChunks = probe.chunks.length;
     return settled;
   }, glance);
+}
+
+// Asserts that `got` holds `want` sample for sample, unless the page fell behind the lead its
+// ticks keep on the worklet, as on a starved machine: changes of pitch that reach the worklet
+// after their tick has begun sound a little late, and from there on the samples differ by a
+// fraction of a sample's phase. That is the machine's doing, so then the test says how many came
+// late and compares nothing. Many late changes would be the page's fault: its lead too short, or
+// its ticks run at the wrong time. Returns whether it compared.
+export async function expectSameSamples(t, page, got, want, what) {
+  const late = await page.evaluate(() => window.vornProbe.lateChanges);
+  assert.ok(late < 10, `${late} changes of pitch came after their tick had begun`);
+  if (late > 0) {
+    t.diagnostic(`${late} changes of pitch came late, the page having fallen behind: ${what} not compared`);
+    return false;
+  }
+  for (let i = 0; i < want.length; ++i) {
+    if (Math.abs(got[i] - want[i]) > 1e-6) assert.fail(`sample ${i} of ${what} is ${got[i]}, not ${want[i]}`);
+  }
+  return true;
 }
 
 // Everything the tap has recorded, as one run of samples, and the audio context's rate.

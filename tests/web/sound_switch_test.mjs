@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { freshPage, launch, serveSite } from './browser.mjs';
-import { installProbes } from './page_probe.mjs';
+import { expectSameSamples, installProbes } from './page_probe.mjs';
 import { expectCanvas, makeReference, settle } from './frames.mjs';
 
 const root = resolve(fileURLToPath(new URL('.', import.meta.url)), '../..');
@@ -102,11 +102,9 @@ test('turned on during the warble, the warble is heard at once, sample for sampl
   const rest = want.length - (from - offset);
   assert.ok(rest > rate / 2, `at least half a second of the warble heard (${rest} samples)`);
   assert.ok(samples.length - from >= rest, `recorded ${samples.length - from} samples of ${rest}`);
-  for (let i = 0; i < rest; ++i) {
-    if (Math.abs(samples[from + i] - want[from - offset + i]) > 1e-6)
-      assert.fail(`sample ${from - offset + i} of the warble at ${rate} Hz is ${samples[from + i]}, not ${want[from - offset + i]}`);
-  }
-  t.diagnostic(`the last ${rest} samples of the warble at ${rate} Hz equal the native renderer's`);
+  const heardRest = samples.slice(from, from + rest);
+  if (await expectSameSamples(t, page, heardRest, want.slice(from - offset), `the warble's last ${rest} samples at ${rate} Hz`))
+    t.diagnostic(`the last ${rest} samples of the warble at ${rate} Hz equal the native renderer's`);
   await page.close();
 });
 

@@ -1,7 +1,8 @@
 // The sound worklet: renders the game's square wave on the audio thread. The page sends the
 // changes of pitch that the game's ticks make, each stamped with its tick; the renderer
 // (sound_worklet.cpp, whose bytes the page passes in) plays them at the exact sample of their
-// tick, and the worklet reports back how far it has rendered.
+// tick, and the worklet reports back how far it has rendered, and how many changes came after
+// their tick had begun (a page that fell behind its lead).
 'use strict';
 
 class SoundWorklet extends AudioWorkletProcessor {
@@ -45,7 +46,10 @@ class SoundWorklet extends AudioWorkletProcessor {
       this.quanta = 0;
       const rest = this.renderer.at_rest() === 1 && this.waiting.length === 0;
       // Once at rest it reports once, and then keeps quiet until something comes.
-      if (!(rest && this.resting)) this.port.postMessage({ epoch: this.epoch, tick: this.renderer.next_tick(), rest });
+      if (!(rest && this.resting)) {
+        const late = this.renderer.late_changes();
+        this.port.postMessage({ epoch: this.epoch, tick: this.renderer.next_tick(), rest, late });
+      }
       this.resting = rest;
     }
     return true;
